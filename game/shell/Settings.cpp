@@ -1,0 +1,42 @@
+#include "Settings.h"
+
+#include "Ini.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr float kLevelStep = 0.1f;
+
+float ReadVolume(const char* section)
+{
+    unsigned level = static_cast<unsigned>(GetPrivateProfileIntA(section, "Volume", 10, kOptionsFile));
+    return static_cast<float>(level) * kLevelStep;
+}
+
+void WriteVolume(const char* section, float volume)
+{
+    long level = std::lround(volume * 10.0f);
+    WritePrivateProfileStringA(section, "Volume", std::to_string(level).c_str(), kOptionsFile);
+}
+
+} // namespace
+
+cSettings::cSettings() : musicVolume(ReadVolume("Music")), soundVolume(ReadVolume("Sound")) {}
+
+void cSettings::SetMusicVolume(std::uint16_t level)
+{
+    musicVolume = static_cast<float>(level) * kLevelStep;
+}
+
+void cSettings::SetSoundVolume(std::uint16_t level)
+{
+    soundVolume = static_cast<float>(level) * kLevelStep;
+}
+
+void cSettings::Save() const
+{
+    WriteVolume("Music", musicVolume);
+    WriteVolume("Sound", soundVolume);
+}

@@ -1,0 +1,23 @@
+// The two volumes of the game, kept in "./Ini/Options.ini" as whole levels
+// 0-10 (sections "Music" and "Sound", key "Volume"); volume = level x 0.1.
+#pragma once
+#include <cstdint>
+
+inline constexpr const char* kOptionsFile = "./Ini/Options.ini";
+
+class cSettings {
+public:
+    float musicVolume;
+    float soundVolume;
+
+    // Reads both levels; a missing file, section or key gives level 10.
+    cSettings();
+
+    float GetMusicVolume() const { return musicVolume; }
+    float GetSoundVolume() const { return soundVolume; }
+    void SetMusicVolume(std::uint16_t level);
+    void SetSoundVolume(std::uint16_t level);
+
+    // Writes both levels back to the file.
+    void Save() const;
+};

@@ -1,0 +1,10 @@
+// The game's one process-wide random generator: whole numbers 0 to 32767.
+// Rand and SRand play the role of the C library's rand and srand, with the
+// same 15-bit range on every platform, so a seed gives the same sequence
+// everywhere and tests can reproduce any draw.
+#pragma once
+
+constexpr int kRandMax = 32767;
+
+int Rand();
+void SRand(unsigned seed);
