@@ -1,0 +1,30 @@
+// Pictures as OpenGL textures. Loading needs a current OpenGL context; the
+// screens load their pictures while they are built, never per frame.
+#pragma once
+#include <GL/gl.h>
+
+// True when the path names an existing file or folder (found without regard to case).
+bool FileExists(const char* path);
+
+// A decoded picture: 8-bit R, G, B, rows packed without padding, bottom row first.
+struct cPicture {
+    int width = 0;
+    int height = 0;
+    int rowLength = 0; // bytes per row: width x components
+    unsigned char* pixels = nullptr;
+    ~cPicture() { delete[] pixels; }
+};
+
+// Decodes a JPEG file; nullptr when it cannot be opened or decoded.
+cPicture* ReadJpeg(const char* path);
+
+// Makes a texture from "textures/..." (relative to the game's folder, no
+// leading "./"). A path holding ".JPG" (any case) is read as JPEG, any other
+// as a Windows bitmap. mipmap: build mip-maps and filter with them; clamp:
+// clamp to the edge instead of repeating. Returns the texture name, or -1
+// when the file is missing or holds no readable picture (nothing is created).
+int LoadTexture(const char* name, bool mipmap, bool clamp);
+
+// Records a display list that binds texture and draws a width x height quad
+// centred on the origin in the plane z = 0, facing +z, showing the whole texture.
+GLuint MakeQuadList(GLuint texture, float width, float height);
