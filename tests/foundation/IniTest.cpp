@@ -1,1 +1,149 @@
+// The private-profile calls against real files in a temporary game folder.
+#include "Ini.h"
+#include "TempGameFolder.h"
+
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kFile = "./Ini/Test.ini";
+
+std::string ReadString(const char* section, const char* key, unsigned size = 260, const char* def = "dflt")
+{
+    std::vector<char> buffer(size, 'x');
+    GetPrivateProfileStringA(section, key, def, buffer.data(), size, kFile);
+    return buffer.data();
+}
+
+std::vector<std::string> SectionNames(unsigned size)
+{
+    std::vector<char> buffer(size + 1, 'x');
+    GetPrivateProfileSectionNamesA(buffer.data(), size, kFile);
+    std::vector<std::string> names;
+    for (const char* p = buffer.data(); *p; p += names.back().size() + 1) names.emplace_back(p);
+    return names;
+}
+
+class IniTest : public ::testing::Test {
+protected:
+    TempGameFolder folder;
+};
+
+TEST_F(IniTest, ReadsValuesIgnoringCaseOfNamesAndBlanks)
+{
+    folder.Write("Ini/Test.ini", "[music]\r\n  VOLUME =  7  \r\n[Sound]\nvolume=3\n");
+    EXPECT_EQ(7, GetPrivateProfileIntA("Music", "Volume", 10, kFile));
+    EXPECT_EQ(3, GetPrivateProfileIntA("SOUND", "Volume", 10, kFile));
+    EXPECT_EQ("7", ReadString("Music", "volume"));
+}
+
+TEST_F(IniTest, DefaultsForMissingFileSectionOrKey)
+{
+    EXPECT_EQ("dflt", ReadString("Options", "Resolution"));
+    EXPECT_EQ(10, GetPrivateProfileIntA("Music", "Volume", 10, kFile));
+    folder.Write("Ini/Test.ini", "[Music]\nVolume=4\n");
+    EXPECT_EQ("dflt", ReadString("Sound", "Volume"));
+    EXPECT_EQ(-5, GetPrivateProfileIntA("Music", "Other", -5, kFile));
+}
+
+TEST_F(IniTest, IntegerReadsLeadingNumberOrZero)
+{
+    struct Case {
+        const char* text;
+        int expected;
+    } cases[] = {{"42", 42}, {"-1", -1}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"+8", 8}, {"99999999999", 2147483647}};
+    for (const Case& c : cases) {
+        folder.Write("Ini/Test.ini", std::string("[S]\nK=") + c.text + "\n");
+        EXPECT_EQ(c.expected, GetPrivateProfileIntA("S", "K", 77, kFile)) << c.text;
+    }
+}
+
+TEST_F(IniTest, ValueIsCutToBufferSizeLessOne)
+{
+    folder.Write("Ini/Test.ini", "[Options]\nResolution=1024x768:32@85extra-long\n");
+    EXPECT_EQ("1024x768:32@85extra", ReadString("Options", "Resolution", 20));
+    EXPECT_EQ("", ReadString("Options", "Resolution", 1));
+}
+
+TEST_F(IniTest, FirstOfDuplicateKeysAndSectionsWins)
+{
+    folder.Write("Ini/Test.ini", "[A]\nK=1\nK=2\n[a]\nK=3\n");
+    EXPECT_EQ(1, GetPrivateProfileIntA("A", "K", 0, kFile));
+}
+
+TEST_F(IniTest, WritingOneKeyKeepsEveryOtherLine)
+{
+    const std::string before = "; progress\n[Alpha]\nMax=5\nNb=2\n\n[:LastLevel]\nName=Alpha\n";
+    folder.Write("Ini/Test.ini", before);
+    ASSERT_TRUE(WritePrivateProfileStringA("alpha", "nb", "3", kFile));
+    EXPECT_EQ("; progress\n[Alpha]\nMax=5\nnb=3\n\n[:LastLevel]\nName=Alpha\n", folder.Read("Ini/Test.ini"));
+
+    ASSERT_TRUE(WritePrivateProfileStringA("Alpha", "Extra", "x", kFile));
+    ASSERT_TRUE(WritePrivateProfileStringA("Beta", "Max", "0", kFile));
+    EXPECT_EQ("; progress\n[Alpha]\nMax=5\nnb=3\nExtra=x\n\n[:LastLevel]\nName=Alpha\n[Beta]\nMax=0\n",
+              folder.Read("Ini/Test.ini"));
+}
+
+TEST_F(IniTest, WriteCreatesFileButNotFolder)
+{
+    ASSERT_TRUE(WritePrivateProfileStringA("Music", "Volume", "7", kFile));
+    EXPECT_EQ("[Music]\nVolume=7\n", folder.Read("Ini/Test.ini"));
+    EXPECT_FALSE(WritePrivateProfileStringA("Music", "Volume", "7", "./NoFolder/Test.ini"));
+    EXPECT_FALSE(folder.Exists("NoFolder"));
+}
+
+TEST_F(IniTest, WriteRefusesTextThatWouldChangeTheStructure)
+{
+    const std::string before = "[Alpha]\nMax=1\n";
+    folder.Write("Ini/Test.ini", before);
+    struct Case {
+        const char *section, *key, *value;
+    } refused[] = {
+        {"Evil]\n[:LastLevel", "Name", "x"}, {"Evil\n[X]", "Max", "1"}, {"Ev]il", "Max", "1"},
+        {"Alpha", "Max=9\nNb", "1"},         {"Alpha", "K=V", "1"},    {"Alpha", "Max", "1\n[X]\nY=2"},
+        {"Alpha", "Max", "1\r"},             {"Alpha", "[X", "1"},     {"Alpha", ";c", "1"},
+        {"", "Max", "1"},                    {"Alpha", "", "1"},        {"Alpha", "  ", "1"},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(WritePrivateProfileStringA(c.section, c.key, c.value, kFile)) << c.section << "/" << c.key;
+        EXPECT_EQ(before, folder.Read("Ini/Test.ini"));
+    }
+}
+
+TEST_F(IniTest, SectionNamesInFileOrderAndCutWhenTooSmall)
+{
+    folder.Write("Ini/Test.ini", "[A]\nk=1\n[Bee]\n[C]\n");
+    EXPECT_EQ((std::vector<std::string>{"A", "Bee", "C"}), SectionNames(2600));
+    // "A\0Bee\0" plus the final zero fits in 7 bytes, "C" does not.
+    EXPECT_EQ((std::vector<std::string>{"A", "Bee"}), SectionNames(7));
+    EXPECT_EQ((std::vector<std::string>{}), SectionNames(2));
+    folder.Write("Ini/Test.ini", "");
+    EXPECT_EQ((std::vector<std::string>{}), SectionNames(2600));
+}
+
+TEST_F(IniTest, SurvivesBinaryHugeAndUnterminatedFiles)
+{
+    std::string binary(4096, '\0');
+    for (size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 37);
+    std::string huge = "[S]\nK=" + std::string(1 << 20, 'v');
+    for (const std::string& content : {binary, huge, std::string("[S]\nK=5"), std::string("[S")}) {
+        folder.Write("Ini/Test.ini", content);
+        std::string value = ReadString("S", "K", 20);
+        EXPECT_LE(value.size(), 19u);
+        (void)SectionNames(64);
+        ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "6", kFile));
+        EXPECT_EQ(6, GetPrivateProfileIntA("S", "K", 0, kFile));
+    }
+}
+
+TEST_F(IniTest, FileNameFoundWithoutRegardToCase)
+{
+    folder.Write("Ini/Options.ini", "[Music]\nVolume=2\n");
+    EXPECT_EQ(2, GetPrivateProfileIntA("Music", "Volume", 10, "./ini/OPTIONS.INI"));
+    ASSERT_TRUE(WritePrivateProfileStringA("Music", "Volume", "3", "./INI/options.ini"));
+    EXPECT_EQ("[Music]\nVolume=3\n", folder.Read("Ini/Options.ini"));
+}
+
+} // namespace

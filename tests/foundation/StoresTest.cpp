@@ -1,1 +1,118 @@
+// The progress file and the settings store, as the screens use them.
+#include "Progress.h"
+#include "Settings.h"
+#include "TempGameFolder.h"
+
+#include <filesystem>
 #include <gtest/gtest.h>
+
+namespace {
+
+TEST(Progress, MissingFileGivesDefaults)
+{
+    TempGameFolder folder;
+    EXPECT_EQ("", ReadLastSetName());
+    EXPECT_EQ(0, ReadMaxLevel("Alpha"));
+    EXPECT_EQ(0, ReadLastLevel("Alpha"));
+}
+
+TEST(Progress, MaxNeverFallsAndNbFollowsEveryEnd)
+{
+    TempGameFolder folder;
+    struct Step {
+        int left, max, nb;
+    } steps[] = {{5, 5, 5}, {2, 5, 2}, {9, 9, 9}, {-1, 9, -1}};
+    for (const Step& s : steps) {
+        RecordProgress("Alpha", s.left);
+        EXPECT_EQ(s.max, ReadMaxLevel("Alpha")) << s.left;
+        EXPECT_EQ(s.nb, ReadLastLevel("Alpha")) << s.left;
+    }
+    EXPECT_EQ("[Alpha]\nMax=9\nNb=-1\n", folder.Read("Ini/Niveaux.ini"));
+}
+
+TEST(Progress, SetsKeepTheirOwnSectionsAndShareByCase)
+{
+    TempGameFolder folder;
+    WriteLastSetName("Alpha");
+    RecordProgress("Alpha", 3);
+    RecordProgress("Beta", 1);
+    WriteLastSetName("Beta");
+    RecordProgress("ALPHA", 1);
+    EXPECT_EQ("Beta", ReadLastSetName());
+    EXPECT_EQ(3, ReadMaxLevel("alpha"));
+    EXPECT_EQ(1, ReadLastLevel("Alpha"));
+    EXPECT_EQ(1, ReadMaxLevel("Beta"));
+    EXPECT_EQ("[:LastLevel]\nName=Beta\n[Alpha]\nMax=3\nNb=1\n[Beta]\nMax=1\nNb=1\n", folder.Read("Ini/Niveaux.ini"));
+}
+
+TEST(Progress, NameThatWouldInjectASectionIsNotWritten)
+{
+    TempGameFolder folder;
+    RecordProgress("Alpha", 4);
+    const std::string before = folder.Read("Ini/Niveaux.ini");
+    RecordProgress("x]\n[Alpha", 0);
+    WriteLastSetName("a\n[Alpha]\nMax=0");
+    EXPECT_EQ(before, folder.Read("Ini/Niveaux.ini"));
+    EXPECT_EQ(4, ReadMaxLevel("Alpha"));
+}
+
+TEST(Progress, LastSetNameKeepsAtMost32Characters)
+{
+    TempGameFolder folder;
+    WriteLastSetName(std::string(40, 'n'));
+    EXPECT_EQ(std::string(32, 'n'), ReadLastSetName());
+}
+
+TEST(Progress, ResetDeletesTheFileAndMissingIniFolderIsQuiet)
+{
+    TempGameFolder folder;
+    RecordProgress("Alpha", 4);
+    ResetProgress();
+    EXPECT_FALSE(folder.Exists("Ini/Niveaux.ini"));
+    EXPECT_EQ(0, ReadMaxLevel("Alpha"));
+    std::filesystem::remove_all(folder.Path() + "/Ini");
+    RecordProgress("Alpha", 4);
+    ResetProgress();
+    EXPECT_FALSE(folder.Exists("Ini"));
+}
+
+TEST(Settings, DefaultsToFullVolume)
+{
+    TempGameFolder folder;
+    cSettings settings;
+    EXPECT_EQ(1.0f, settings.GetMusicVolume());
+    EXPECT_EQ(1.0f, settings.GetSoundVolume());
+}
+
+TEST(Settings, EveryLevelSurvivesSaveAndReload)
+{
+    TempGameFolder folder;
+    for (std::uint16_t level = 0; level <= 10; ++level) {
+        cSettings settings;
+        settings.SetMusicVolume(level);
+        settings.SetSoundVolume(static_cast<std::uint16_t>(10 - level));
+        settings.Save();
+        cSettings reloaded;
+        EXPECT_EQ(static_cast<float>(level) * 0.1f, reloaded.GetMusicVolume()) << level;
+        EXPECT_EQ(static_cast<float>(10 - level) * 0.1f, reloaded.GetSoundVolume()) << level;
+    }
+    cSettings settings;
+    settings.SetMusicVolume(7);
+    settings.SetSoundVolume(3);
+    settings.Save();
+    EXPECT_EQ("[Music]\nVolume=7\n[Sound]\nVolume=3\n", folder.Read("Ini/Options.ini"));
+}
+
+TEST(Settings, KeepsResolutionAndReadsOddValues)
+{
+    TempGameFolder folder;
+    folder.Write("Ini/Options.ini", "[Options]\nResolution=800x600:0@0\n[Music]\nVolume=0\n[Sound]\nVolume=12\n");
+    cSettings settings;
+    EXPECT_EQ(0.0f, settings.GetMusicVolume());
+    EXPECT_FLOAT_EQ(1.2f, settings.GetSoundVolume());
+    settings.Save();
+    EXPECT_EQ("[Options]\nResolution=800x600:0@0\n[Music]\nVolume=0\n[Sound]\nVolume=12\n",
+              folder.Read("Ini/Options.ini"));
+}
+
+} // namespace
