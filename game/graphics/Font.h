@@ -1,0 +1,39 @@
+// Text drawn in the 3D scene from one picture of 16 x 16 glyph cells, one
+// display list per cell. Cell c = column + 16 x row, row 0 at the top of the
+// picture. Glyph set 0 holds the characters 32-127 in cells 0-95, glyph set 1
+// the same characters in cells 128-223.
+//
+// Each glyph is a unit quad from x = 0 to 1 and y = -0.5 to 0.5 in the plane
+// z = 0, followed by a move of 0.625 along x; text is placed, sized and turned
+// with the model-view matrix. Print sets no colour, blending or culling: the
+// screens draw text with additive blending so the black around the glyphs
+// adds nothing.
+#pragma once
+#include <GL/gl.h>
+
+class cFont {
+public:
+    // With a file name, loads it (Load); with none the font stays empty.
+    explicit cFont(const char* fileName = "", bool mipmap = false);
+    // Frees what exists: an empty font frees nothing.
+    ~cFont();
+    cFont(const cFont&) = delete;
+    cFont& operator=(const cFont&) = delete;
+
+    // Makes the texture (LoadTexture, not clamped) and the 256 glyph lists.
+    // A missing picture still gives the lists; the glyphs are then plain quads.
+    void Load(const char* fileName, bool mipmap = false);
+
+    // Draws text with glyph set 0 or 1 (any other set draws nothing), starting
+    // at the origin or, centred, centred on it; the line's middle is at y = 0.
+    // A byte outside 32-127 (a control character, an accented letter of a
+    // set name) is drawn as a space: a blank advance of 0.625. The model-view
+    // matrix is the same afterwards.
+    void Print(const char* text, unsigned char glyphSet, bool centred) const;
+
+    // Deletes the glyph lists and the texture, those that exist.
+    void Free();
+
+    GLuint texture = 0;   // the glyph picture; 0 while empty
+    GLuint listBase = 0;  // the first of the 256 glyph lists; 0 while empty
+};

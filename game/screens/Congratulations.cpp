@@ -1,0 +1,36 @@
+#include "Congratulations.h"
+
+#include <GL/glu.h>
+
+#include "Font.h"
+
+namespace {
+// Until the real screen is written: its name on a cleared screen.
+void DrawName(const cFont& font, const char* name)
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    glScalef(0.4f, 0.4f, 0.4f);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glEnable(GL_BLEND);
+    font.Print(name, 0, true);
+    glDisable(GL_BLEND);
+}
+} // namespace
+
+cCongratulations::cCongratulations(RefPtr<AudioDevice> device, float soundVolume) : cStage(std::move(device), soundVolume)
+{
+    font->Load("textures/Font.jpg", true);
+}
+
+void cCongratulations::Draw() { DrawName(*font, "Congratulations"); }
+
+void cCongratulations::Keyboard(unsigned char key, int, int)
+{
+    if (key == 27)
+        finished = true;
+}
+
+void cCongratulations::SpecialKey(int, int, int) {}

@@ -1,0 +1,30 @@
+// The display mode the game opens, from "./Ini/Options.ini", section
+// "Options", key "Resolution": "WxH:D@R" (width and height in pixels, colour
+// depth in bits, refresh rate in hertz). Width 0: not configured. Depth 0: a
+// window. Any other depth: full screen (GLUT game mode). A refresh rate below
+// 2: none requested.
+#pragma once
+#include <string>
+
+struct cDisplayMode {
+    int width = 0;
+    int height = 0;
+    int depth = 0;
+    int refresh = 0;
+
+    bool Configured() const { return width != 0; }
+    bool Windowed() const { return depth == 0; }
+};
+
+// The setting's text as stored, at most 19 characters; "0x0:0@0" when the
+// file or the key is missing.
+std::string ReadDisplayModeText();
+
+// Reads "%dx%d:%d@%d" from the start of text: the fields read in order until
+// the text stops matching; a field not read counts as 0. A number too large
+// for an int is held at the int's limit.
+cDisplayMode ParseDisplayMode(const std::string& text);
+
+// The GLUT game-mode string for a full-screen mode: the text as read when a
+// refresh rate of 2 or more was read, else "WxH:D".
+std::string GameModeString(const std::string& text, const cDisplayMode& mode);

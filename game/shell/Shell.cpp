@@ -1,0 +1,171 @@
+#include "Shell.h"
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "Congratulations.h"
+#include "Game.h"
+#include "GameChoice.h"
+#include "Help.h"
+#include "Intro.h"
+#include "Menu.h"
+#include "Options.h"
+#include "Programs.h"
+#include "Random.h"
+
+// Created in this order so that the exit processing releases them in the
+// reverse one: the switch sound, the music, then the device they came from.
+RefPtr<AudioDevice> audioDevice;
+RefPtr<OutputStream> music;
+RefPtr<OutputStream> popSound;
+
+cStage* currentStage = nullptr;
+cSettings* settings = nullptr;
+
+void StartUp()
+{
+    glEnable(GL_POINT_SMOOTH);
+    glPointSize(4.0f);
+    glEnable(GL_LINE_SMOOTH);
+    glLineWidth(2.0f);
+    glEnable(GL_POLYGON_SMOOTH);
+    glShadeModel(GL_SMOOTH);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE); // additive, wherever a screen enables blending
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+
+    glutCloseFunc(Quit);
+    glutReshapeFunc(OnReshape);
+    glutDisplayFunc(OnDisplay);
+    glutIdleFunc(OnDisplay);
+    glutKeyboardFunc(OnKeyboard);
+    glutSpecialFunc(OnSpecial);
+
+    audioDevice = OpenDevice();
+    settings = new cSettings;
+    OpenSoundEffect(audioDevice, "./Wavs/pop.wav", settings->GetSoundVolume(), popSound);
+    currentStage = new cIntro(audioDevice, settings->GetSoundVolume());
+    OpenMusic(audioDevice, "./Music/intro.it", music, settings->GetMusicVolume());
+}
+
+void OnReshape(int /*width*/, int /*height*/)
+{
+    int w = glutGet(GLUT_INIT_WINDOW_WIDTH);
+    int h = glutGet(GLUT_INIT_WINDOW_HEIGHT);
+    glutReshapeWindow(w, h);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(0, 0, w, h);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<float>(w) / h, 0.95, 1000.0);
+}
+
+void OnDisplay()
+{
+    currentStage->Draw();
+    glutSwapBuffers();
+    SwitchStage();
+}
+
+void OnKeyboard(unsigned char key, int x, int y)
+{
+    currentStage->Keyboard(key, x, y);
+    SwitchStage();
+}
+
+void OnSpecial(int key, int x, int y)
+{
+    currentStage->SpecialKey(key, x, y);
+    SwitchStage();
+}
+
+void Quit()
+{
+    delete currentStage;
+    currentStage = nullptr;
+    if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE))
+        glutLeaveGameMode();
+    OpenInBrowser(kHomePage);
+    std::exit(0);
+}
+
+namespace {
+
+float SoundVolume() { return settings->GetSoundVolume(); }
+
+void StartMusic(const std::string& fileName)
+{
+    OpenMusic(audioDevice, fileName, music, settings->GetMusicVolume());
+}
+
+// A random digit below count: Rand() x count / 32768.
+int RandomDigit(int count) { return Rand() * count / (kRandMax + 1); }
+
+} // namespace
+
+void SwitchStage()
+{
+    if (!currentStage || !currentStage->finished)
+        return;
+    PlaySound(popSound, false);
+
+    cStage* old = currentStage;
+    if (dynamic_cast<cIntro*>(old)) {
+        delete old;
+        currentStage = new cMenu(audioDevice, SoundVolume());
+        StartMusic("./Music/menu.xm");
+    } else if (auto* menu = dynamic_cast<cMenu*>(old)) {
+        int choice = menu->choice;
+        delete old;
+        currentStage = nullptr;
+        switch (choice) {
+        case 0:
+            currentStage = new cGameChoice(audioDevice, SoundVolume());
+            break;
+        case 1:
+            currentStage = new cOptions(audioDevice, settings, music, SoundVolume());
+            break;
+        case 2:
+            currentStage = new cHelp(audioDevice, SoundVolume());
+            break;
+        default:
+            Quit();
+        }
+    } else if (auto* choice = dynamic_cast<cGameChoice*>(old)) {
+        if (!choice->setChosen) {
+            delete old;
+            currentStage = new cMenu(audioDevice, SoundVolume());
+        } else {
+            // The menu music stops before the game is built, which reads the
+            // set from the old screen; only then does the old screen go.
+            music = nullptr;
+            currentStage = new cGame(choice->setName, choice->levelIndex, audioDevice, SoundVolume());
+            delete old;
+            StartMusic("./Music/" + std::to_string(RandomDigit(4)) + ".it");
+        }
+    } else if (auto* game = dynamic_cast<cGame*>(old)) {
+        bool completed = game->setCompleted;
+        delete old;
+        if (completed) {
+            currentStage = new cCongratulations(audioDevice, SoundVolume());
+            StartMusic("./Music/victoire" + std::to_string(RandomDigit(2)) + ".xm");
+        } else {
+            currentStage = new cGameChoice(audioDevice, SoundVolume());
+            StartMusic("./Music/menu.xm");
+        }
+    } else if (dynamic_cast<cCongratulations*>(old)) {
+        delete old;
+        currentStage = new cGameChoice(audioDevice, SoundVolume());
+        StartMusic("./Music/menu.xm");
+    } else {
+        delete old;
+        currentStage = new cMenu(audioDevice, SoundVolume());
+    }
+}

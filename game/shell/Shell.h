@@ -1,0 +1,42 @@
+// The game's process-wide objects and the GLUT callbacks that drive the
+// current screen. main (Main.cpp) opens the display and calls StartUp; from
+// then on every frame and every key goes through the callbacks below, and the
+// current screen changes only inside SwitchStage.
+#pragma once
+#include "Audio.h"
+#include "Settings.h"
+#include "Stage.h"
+
+// The one screen that exists; replaced only by SwitchStage, destroyed by Quit.
+extern cStage* currentStage;
+// Released at process exit in the order popSound, music, audioDevice.
+extern RefPtr<AudioDevice> audioDevice;
+extern RefPtr<OutputStream> music;     // the music now playing, or empty
+extern RefPtr<OutputStream> popSound;  // "./Wavs/pop.wav", played at every screen switch
+// Created by StartUp, never deleted.
+extern cSettings* settings;
+
+// One-time set-up once the window or game mode exists: the OpenGL state every
+// screen relies on, the callbacks, the audio device, the settings, the switch
+// sound, the intro screen and its music. Does not enter the main loop.
+void StartUp();
+
+// The window keeps the configured size; sets the viewport and the projection.
+void OnReshape(int width, int height);
+// Display and idle: draw the current screen, swap, switch screens.
+void OnDisplay();
+// Hand the key to the current screen, then switch screens.
+void OnKeyboard(unsigned char key, int x, int y);
+void OnSpecial(int key, int x, int y);
+
+// Destroys the current screen, leaves game mode, opens the home page and
+// ends the process with code 0. Does not return.
+[[noreturn]] void Quit();
+
+// When the current screen has finished: plays the switch sound, destroys it
+// and creates the next screen by the transition table, changing the music
+// where the table says so, or quits (the menu's quit entry).
+void SwitchStage();
+
+// The home page opened when the game ends (a build setting).
+inline constexpr const char* kHomePage = CALBRA_HOME_PAGE;
