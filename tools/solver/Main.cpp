@@ -1,0 +1,170 @@
+// calbra-solve: tells for each level of one or more level-set files whether
+// it can be solved, with a shortest solution and its length.
+#include "Clock.h"
+#include "Level.h"
+#include "Solver.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kUsage[] =
+    "Usage: calbra-solve [options] SET.niv...\n"
+    "Tells for each level of the level sets whether it can be solved and gives a\n"
+    "shortest solution: the keys to press, \"left\", \"up\", \"right\", \"down\" (the\n"
+    "arrows: up is towards the far edge of the board) and \"switch\" (Enter or\n"
+    "Space). Its length counts every key: pushes plus switches.\n"
+    "\n"
+    "Options:\n"
+    "  -l, --level N       solve only level N (counting from 0)\n"
+    "  -p, --pushes        fewest pushes instead: switches cost nothing\n"
+    "  -m, --max-states N  give up on a level beyond N positions (default 4000000)\n"
+    "  -s, --summary       one line per set: the lengths of its levels in order\n"
+    "  -h, --help          this text\n"
+    "\n"
+    "Exit status: 0 when every level solved has a solution, 1 when a level has\n"
+    "none, is not fit for play or was given up, 2 on a usage or file error.\n";
+
+struct cOptions {
+    int level = -1;
+    bool summary = false;
+    cSolveOptions solve;
+    std::vector<std::string> files;
+};
+
+bool ParseNumber(const char* text, long long& value)
+{
+    char* end = nullptr;
+    value = std::strtoll(text, &end, 10);
+    return *text != '\0' && *end == '\0' && value >= 0;
+}
+
+// False (with a message) on a usage error.
+bool ParseArguments(int argc, char** argv, cOptions& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto number = [&](long long& value) {
+            if (i + 1 >= argc || !ParseNumber(argv[i + 1], value)) {
+                std::fprintf(stderr, "calbra-solve: %s needs a whole number\n", arg.c_str());
+                return false;
+            }
+            ++i;
+            return true;
+        };
+        long long value = 0;
+        if (arg == "-l" || arg == "--level") {
+            if (!number(value)) return false;
+            options.level = static_cast<int>(value);
+        } else if (arg == "-m" || arg == "--max-states") {
+            if (!number(value) || value == 0) return false;
+            options.solve.maxStates = static_cast<std::size_t>(value);
+        } else if (arg == "-p" || arg == "--pushes") {
+            options.solve.freeSwitches = true;
+        } else if (arg == "-s" || arg == "--summary") {
+            options.summary = true;
+        } else if (arg == "-h" || arg == "--help") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else if (arg == "--") {
+            for (++i; i < argc; ++i) options.files.push_back(argv[i]);
+        } else if (!arg.empty() && arg[0] == '-') {
+            std::fprintf(stderr, "calbra-solve: unknown option %s\n", arg.c_str());
+            return false;
+        } else {
+            options.files.push_back(arg);
+        }
+    }
+    if (options.files.empty()) {
+        std::fputs("calbra-solve: no level set given\n", stderr);
+        return false;
+    }
+    return true;
+}
+
+std::string Plural(int count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// Solves the levels of one set; false when one of them has no solution.
+bool SolveSet(const std::string& path, const std::vector<char>& bytes, const cOptions& options)
+{
+    const int count = cLevel::CountLevels(static_cast<long long>(bytes.size()));
+    std::printf("%s: %s\n", path.c_str(), Plural(count, "level", "levels").c_str());
+    if (bytes.size() % kBoardSize != 0)
+        std::printf("  %zu bytes after the last whole level are not a level\n", bytes.size() % kBoardSize);
+    if (options.level >= count) {
+        std::printf("  no level %d\n", options.level);
+        return false;
+    }
+    bool allSolved = true;
+    std::string lengths;
+    for (int index = 0; index < count; ++index) {
+        if (options.level >= 0 && index != options.level) continue;
+        const char* record = bytes.data() + static_cast<std::size_t>(index) * kBoardSize;
+        std::uint32_t begin = timeGetTime();
+        cSolution solution = SolveLevel(record, options.solve);
+        std::uint32_t milliseconds = timeGetTime() - begin;
+        std::string length = "-";
+        std::string line;
+        switch (solution.status) {
+        case eSolveStatus::Solved:
+            length = std::to_string(options.solve.freeSwitches ? solution.Pushes() : solution.Length());
+            line = Plural(solution.Length(), "move", "moves") + " (" +
+                   Plural(solution.Pushes(), "push", "pushes") + ", " +
+                   Plural(solution.Switches(), "switch", "switches") + "), " +
+                   std::to_string(solution.states) + " states, " + std::to_string(milliseconds) +
+                   " ms: " + FormatActions(solution.actions);
+            break;
+        case eSolveStatus::Unsolvable:
+            allSolved = false;
+            line = "no solution (" + std::to_string(solution.states) + " states searched)";
+            break;
+        case eSolveStatus::Unfit:
+            allSolved = false;
+            line = "not fit for play: " + solution.problem;
+            break;
+        case eSolveStatus::TooLarge:
+            allSolved = false;
+            line = "given up after " + std::to_string(solution.states) + " states";
+            break;
+        }
+        lengths += (lengths.empty() ? "" : " ") + length;
+        if (!options.summary) std::printf("  level %d: %s\n", index, line.c_str());
+    }
+    if (options.summary)
+        std::printf("  %s: %s\n", options.solve.freeSwitches ? "pushes" : "moves", lengths.c_str());
+    return allSolved;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    cOptions options;
+    if (!ParseArguments(argc, argv, options)) {
+        std::fputs("Try calbra-solve --help\n", stderr);
+        return 2;
+    }
+    bool allSolved = true;
+    bool fileError = false;
+    for (const std::string& path : options.files) {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "calbra-solve: cannot read %s\n", path.c_str());
+            fileError = true;
+            continue;
+        }
+        std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        if (!SolveSet(path, bytes, options)) allSolved = false;
+    }
+    if (fileError) return 2;
+    return allSolved ? 0 : 1;
+}
