@@ -1,0 +1,138 @@
+// The editor's only window: a level set shown one level at a time on a board
+// of 16 x 12 tile pictures, painted with the mouse from a palette of the five
+// tiles, with commands to add, delete and clear levels, to test the shown
+// level with the keyboard, and to start, open and save .niv files.
+//
+// The controls carry the names of the window's design (Bkg, ScrollBar,
+// WallRB ...) and the event handlers the name of their control and event
+// (OpenClick, BkgMouseDown, FormCloseQuery ...). They are public so that
+// tests drive the window as a user does.
+#pragma once
+#include "Controls.h"
+#include "LevelSet.h"
+#include "Prompts.h"
+
+#include <QWidget>
+#include <memory>
+
+class QRadioButton;
+class QScrollBar;
+class QToolButton;
+
+class TMainForm : public QWidget {
+    Q_OBJECT
+public:
+    // prompts answers the window's questions and file dialogs; without one
+    // the real message boxes and dialogs are shown.
+    explicit TMainForm(TPrompts* prompts = nullptr, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Controls.
+    TPicture* Bkg;
+    TLabel* Filename;
+    TLabel* Level;
+    TLabel* Copyright;
+    QToolButton* Play;
+    QToolButton* Stop;
+    TToolBar* ToolBar1;
+    QToolButton* New;
+    QToolButton* Open;
+    QToolButton* Save;
+    QToolButton* SaveAs;
+    TPanel* Panel;
+    TPicture* Wall;
+    TPicture* Calbra;
+    TPicture* Ball;
+    TPicture* Cube;
+    TPicture* Void;
+    QRadioButton* WallRB;
+    QRadioButton* CalbraRB;
+    QRadioButton* BallRB;
+    QRadioButton* CubeRB;
+    QRadioButton* VoidRB;
+    TBevel* Separator;
+    QToolButton* Erase;
+    QScrollBar* ScrollBar;
+    TToolBar* ToolBar2;
+    QToolButton* Add;
+    QToolButton* Suppr;
+    TPanel* GamePanel;
+    TPicture* Control;
+
+    // The level set (its boards and its Modified flag) and the shown level.
+    TLevelSet Set;
+    // Cells of the ball and the crate in the shown level, -1 when none is recorded.
+    int BallCell = -1;
+    int CrateCell = -1;
+    // The board played in test mode.
+    TBoard TestBoard{};
+
+    // The file of the set: the save dialog's file name (a full path, empty for
+    // a new set) and the folder it starts in; the open dialog's file name.
+    QString SaveDialogFileName;
+    QString SaveDialogFolder;
+    QString OpenDialogFileName;
+
+    bool Testing() const { return testing; }
+
+    // Editing (the window and its level commands).
+    void FormCreate();
+    void ImgClick(TPicture* sender);
+    void BkgMouseDown(Qt::MouseButton button, int x, int y);
+    void BkgMouseUp(Qt::MouseButton button, int x, int y);
+    void BkgMouseMove(int x, int y);
+    void BkgMouseMove2(int x, int y);
+    void ScrollBarChange();
+    void ShowLevel(int n);
+    void AddLevel(bool newSet);
+    void AddBtnClick();
+    void SupprBtnClick();
+    void EraseClick();
+    bool CheckLevel(int n);
+
+    // Test mode.
+    void PlayClick();
+    void StopClick();
+    // key is a virtual-key code: 13 Enter, 32 Space, 27 Escape, 37 to 40 the
+    // arrows (left, up, right, down), 113 F2; any other key redraws the piece.
+    void FormKeyDown(int key);
+    void ControlClick();
+
+    // Level-set files.
+    bool CheckAllLevels();
+    bool WriteLevelSet(const QString& fileName);
+    void NewClick();
+    void OpenClick();
+    void SaveClick();
+    void SaveAsClick();
+    // True when the window may close.
+    bool FormCloseQuery();
+    // Loads a set from a file (after Open's dialog, or from the command line);
+    // on failure an error box is shown and the current set stays.
+    bool OpenFile(const QString& path);
+
+    // The longest file name (with its extension) a set may be saved under.
+    static constexpr int MaxFileNameLength = 32;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class MoveHandler { None, Paint, Erase };
+
+    int Current() const;
+    void SetMaximum(int maximum);
+    void DrawCell(int cell, char code);
+    int CellAt(int x, int y) const;
+    void ForgetPieceAt(int cell);
+    void MovePiece(int dx, int dy);
+    void Restart();
+    bool MaybeSave();
+    QString DefaultFolder() const;
+
+    std::unique_ptr<TPrompts> ownPrompts;
+    TPrompts* prompts;
+    MoveHandler moveHandler = MoveHandler::None;
+    bool testing = false;
+};
