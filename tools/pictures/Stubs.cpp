@@ -1,0 +1,6 @@
+#include "Painters.h"
+namespace pictures {
+void RegisterBallPainter() {}
+void RegisterSignPainters() {}
+void RegisterHelpPainter() {}
+}
