@@ -52,6 +52,14 @@ bool TLevelSet::Write(const QString& path, QString& error)
             return false;
         }
     }
+    // QSaveFile only notices errors of the writes it is handed; the buffered
+    // bytes written out when the file closes could fail unseen and a short
+    // file would then replace the old one. Flush them first and check.
+    if (!file.flush()) {
+        error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         error = file.errorString();
         return false;

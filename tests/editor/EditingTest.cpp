@@ -1,0 +1,362 @@
+// The editor window as the author first meets it: its layout and texts,
+// painting with the mouse, the level commands and the check of a level.
+#include "EditorFixture.h"
+#include "Pictures.h"
+
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+class EditingTest : public QObject {
+    Q_OBJECT
+
+private:
+    TScriptedPrompts* prompts = nullptr;
+    std::unique_ptr<TMainForm> form;
+    QTemporaryDir folder;
+
+    // Opens a set of levels where level k holds a single wall at cell k, so
+    // that each level can be told from the others.
+    void OpenMarkedSet(int count)
+    {
+        std::vector<TBoard> levels;
+        for (int k = 0; k < count; ++k) {
+            TBoard board = BlankBoard();
+            board[size_t(k)] = niv::Wall;
+            levels.push_back(board);
+        }
+        const QString path = folder.filePath(QStringLiteral("marked.niv"));
+        QVERIFY(WriteFile(path, Bytes(levels)));
+        QVERIFY(form->OpenFile(path));
+    }
+
+    // The levels as their markers: "0 _ 1" for level 0, a blank level, level 1.
+    QString Markers() const
+    {
+        QStringList markers;
+        for (const TBoard& board : form->Set.Levels) {
+            const auto wall = std::find(board.begin(), board.end(), niv::Wall);
+            markers.append(wall == board.end() ? QStringLiteral("_") : QString::number(wall - board.begin()));
+        }
+        return markers.join(QLatin1Char(' '));
+    }
+
+    void Click(TPicture* picture) { QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(19, 19)); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(folder.isValid());
+        prompts = new TScriptedPrompts;
+        form = std::make_unique<TMainForm>(prompts);
+        form->show();
+    }
+
+    void cleanup()
+    {
+        form->Set.Modified = false;  // no close question when the window goes
+        form.reset();
+        delete prompts;
+    }
+
+    void startsWithOneEmptyLevel()
+    {
+        QCOMPARE(form->windowTitle(), QStringLiteral("CALBRA - Éditeur de niveaux | ") + QString::fromUtf8(CALBRA_HOME_PAGE));
+        QCOMPARE(form->Level->text(), QStringLiteral("Niveau 0 / 0"));
+        QCOMPARE(form->Filename->text(), QString());
+        QVERIFY(!form->Set.Modified);
+        QVERIFY(form->WallRB->isChecked());
+        QCOMPARE(form->Set.Count(), 1);
+        QCOMPARE(PictureMismatch(*form, BlankBoard()), QString());
+        QVERIFY(form->Play->isVisible());
+        QVERIFY(!form->Stop->isVisible());
+        QVERIFY(!form->GamePanel->isVisible());
+        QCOMPARE(form->Copyright->text().count(QLatin1Char('\n')), 1);  // a two-line notice
+        QCOMPARE(form->size(), QSize(762, 538));
+        QCOMPARE(form->minimumSize(), form->maximumSize());  // fixed size
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("Bkg") << "Bkg" << QRect(24, 48, 608, 456) << "";
+        QTest::newRow("Filename") << "Filename" << QRect(632, 488, 129, 13) << "";
+        QTest::newRow("Level") << "Level" << QRect(640, 514, 113, 13) << "";
+        QTest::newRow("Copyright") << "Copyright" << QRect(640, 6, 113, 35) << "";
+        QTest::newRow("Play") << "Play" << QRect(656, 408, 36, 36) << "Tester ce niveau";
+        QTest::newRow("Stop") << "Stop" << QRect(704, 410, 32, 32) << "Arrêter le test";
+        QTest::newRow("ToolBar1") << "ToolBar1" << QRect(24, 0, 205, 40) << "";
+        QTest::newRow("New") << "New" << QRect(15, 0, 40, 40) << "Nouvel ensemble de niveaux";
+        QTest::newRow("Open") << "Open" << QRect(63, 0, 40, 40) << "Ouvrir";
+        QTest::newRow("Save") << "Save" << QRect(103, 0, 40, 40) << "Enregistrer";
+        QTest::newRow("SaveAs") << "SaveAs" << QRect(143, 0, 40, 40) << "Enregistrer sous";
+        QTest::newRow("Panel") << "Panel" << QRect(656, 48, 81, 313) << "";
+        QTest::newRow("Wall") << "Wall" << QRect(32, 16, 38, 38) << "";
+        QTest::newRow("Calbra") << "Calbra" << QRect(32, 64, 38, 38) << "";
+        QTest::newRow("Ball") << "Ball" << QRect(32, 112, 38, 38) << "";
+        QTest::newRow("Cube") << "Cube" << QRect(32, 160, 38, 38) << "";
+        QTest::newRow("Void") << "Void" << QRect(32, 208, 38, 38) << "";
+        QTest::newRow("WallRB") << "WallRB" << QRect(8, 27, 17, 17) << "";
+        QTest::newRow("CalbraRB") << "CalbraRB" << QRect(8, 75, 17, 17) << "";
+        QTest::newRow("BallRB") << "BallRB" << QRect(8, 123, 17, 17) << "";
+        QTest::newRow("CubeRB") << "CubeRB" << QRect(8, 171, 17, 17) << "";
+        QTest::newRow("VoidRB") << "VoidRB" << QRect(8, 219, 17, 17) << "";
+        QTest::newRow("Separator") << "Separator" << QRect(0, 256, 81, 9) << "";
+        QTest::newRow("Erase") << "Erase" << QRect(20, 264, 41, 41) << "Effacer ce niveau";
+        QTest::newRow("ScrollBar") << "ScrollBar" << QRect(24, 512, 609, 17) << "";
+        QTest::newRow("ToolBar2") << "ToolBar2" << QRect(368, 0, 110, 40) << "";
+        QTest::newRow("Add") << "Add" << QRect(8, 0, 40, 40) << "Ajouter un niveau";
+        QTest::newRow("Suppr") << "Suppr" << QRect(48, 0, 40, 40) << "Supprimer ce niveau";
+        QTest::newRow("GamePanel") << "GamePanel" << QRect(668, 48, 57, 57) << "";
+        QTest::newRow("Control") << "Control" << QRect(11, 11, 38, 38) << "";
+    }
+
+    void layout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, hint);
+        auto* control = form->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(control->toolTip(), hint);
+    }
+
+    void palettePicturesSelectTheirTile_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<char>("code");
+        QTest::newRow("flame") << "Calbra" << "CalbraRB" << niv::Flame;
+        QTest::newRow("ball") << "Ball" << "BallRB" << niv::Ball;
+        QTest::newRow("crate") << "Cube" << "CubeRB" << niv::Crate;
+        QTest::newRow("floor") << "Void" << "VoidRB" << niv::Empty;
+        QTest::newRow("wall") << "Wall" << "WallRB" << niv::Wall;
+    }
+
+    void palettePicturesSelectTheirTile()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QString, radio);
+        QFETCH(char, code);
+        if (code == niv::Wall) form->VoidRB->setChecked(true);
+        auto* tile = form->findChild<TPicture*>(picture);
+        QCOMPARE(tile->Canvas(), TilePicture(code).convertToFormat(tile->Canvas().format()));
+        Click(tile);
+        QVERIFY(form->findChild<QRadioButton*>(radio)->isChecked());
+        QTest::mouseClick(form->Bkg, Qt::LeftButton, {}, CellCentre(3, 4));
+        QCOMPARE(form->Set.Levels[0][3 + 16 * 4], code);
+    }
+
+    // Steps: "<tile> c r" clicks the palette picture then the cell with the
+    // left button; "erase c r" clicks it with the right one; "drag <tile> x y
+    // x y ..." presses the left button at the first pixel, moves through the
+    // others (outside the picture too) and releases there; "rdrag x y ..."
+    // does the same with the right button.
+    void painting_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("second ball moves the ball")
+            << QStringList{"B 2 3", "B 5 5"}
+            << ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . B . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . ";
+        QTest::newRow("second crate moves the crate")
+            << QStringList{"C 0 0", "C 15 11"}
+            << ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . C ";
+        QTest::newRow("ball over crate forgets the crate")
+            << QStringList{"C 4 4", "B 4 4", "C 7 7", "B 9 1"}
+            << ". . . . . . . . . . . . . . . . /. . . . . . . . . B . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . C . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . ";
+        QTest::newRow("crate over ball forgets the ball")
+            << QStringList{"B 4 4", "C 4 4", "B 7 7"}
+            << ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . C . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . B . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . ";
+        QTest::newRow("a flame over the ball forgets it")
+            << QStringList{"B 1 1", "F 1 1", "B 2 2"}
+            << ". . . . . . . . . . . . . . . . /. F . . . . . . . . . . . . . . /. . B . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . ";
+        QTest::newRow("drag beyond the edges paints the edge cells")
+            << QStringList{"drag W 130 130 -40 -40 700 -90 900 600 -5 470 300 1000"}
+            << "W . . . . . . . . . . . . . . W /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . W . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /W . . . . . . W . . . . . . . W ";
+        QTest::newRow("dragging the flame paints every cell it passes")
+            << QStringList{"drag F 5 200 45 200 83 200 121 200"}
+            << ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /F F F F . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . ";
+        QTest::newRow("right button erases, also beyond the edge")
+            << QStringList{"drag W 5 5 45 5 83 5 121 5", "B 0 1", "rdrag 45 5 -30 -30 20 60"}
+            << ". . W W . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . ";
+        QTest::newRow("the middle button paints nothing")
+            << QStringList{"middle 3 3"}
+            << ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . ";
+    }
+
+    void painting()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, expected);
+        const QHash<QString, TPicture*> tiles{{"W", form->Wall}, {"F", form->Calbra}, {"B", form->Ball},
+                                              {"C", form->Cube}, {"V", form->Void}};
+        for (const QString& step : steps) {
+            const QStringList words = step.split(QLatin1Char(' '));
+            if (words[0] == QLatin1String("drag") || words[0] == QLatin1String("rdrag")) {
+                const bool right = words[0] == QLatin1String("rdrag");
+                const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
+                if (!right) Click(tiles.value(words[1]));
+                QList<QPoint> points;
+                for (int i = right ? 1 : 2; i + 1 < words.size(); i += 2) {
+                    points.append(QPoint(words[i].toInt(), words[i + 1].toInt()));
+                }
+                QTest::mousePress(form->Bkg, button, {}, points.first());
+                for (const QPoint& p : points.mid(1)) QTest::mouseMove(form->Bkg, p);
+                QTest::mouseRelease(form->Bkg, button, {}, points.last());
+            } else {
+                const QPoint at = CellCentre(words[1].toInt(), words[2].toInt());
+                if (words[0] == QLatin1String("erase")) {
+                    QTest::mouseClick(form->Bkg, Qt::RightButton, {}, at);
+                } else if (words[0] == QLatin1String("middle")) {
+                    QTest::mouseClick(form->Bkg, Qt::MiddleButton, {}, at);
+                } else {
+                    Click(tiles.value(words[0]));
+                    QTest::mouseClick(form->Bkg, Qt::LeftButton, {}, at);
+                }
+            }
+        }
+        const TBoard want = BoardFrom(QString(expected).remove(QLatin1Char('/')));
+        QCOMPARE(Bytes(form->Set.Levels[0]), Bytes(want));
+        QCOMPARE(PictureMismatch(*form, want), QString());
+        QCOMPARE(form->Set.Modified, !steps.first().startsWith(QLatin1String("middle")));
+    }
+
+    void movesAfterReleasePaintNothing()
+    {
+        QTest::mousePress(form->Bkg, Qt::LeftButton, {}, CellCentre(1, 1));
+        QTest::mouseRelease(form->Bkg, Qt::LeftButton, {}, CellCentre(1, 1));
+        emit form->Bkg->MouseMove(CellCentre(6, 6).x(), CellCentre(6, 6).y());
+        QCOMPARE(form->Set.Levels[0][1 + 16], niv::Wall);
+        QCOMPARE(form->Set.Levels[0][6 + 16 * 6], niv::Empty);
+    }
+
+    // Level k of a three-level set holds a wall at cell k; an action on level
+    // `current`, answered with `answer`, gives the levels `markers`.
+    void levelCommands_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("markers");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("add after the first") << 3 << 0 << "add" << true << "0 _ 1 2" << "Niveau 1 / 3" << false;
+        QTest::newRow("add after the last") << 3 << 2 << "add" << true << "0 1 2 _" << "Niveau 3 / 3" << false;
+        QTest::newRow("delete a middle level") << 3 << 1 << "delete" << true << "0 2" << "Niveau 1 / 1" << true;
+        QTest::newRow("delete the first level") << 3 << 0 << "delete" << true << "1 2" << "Niveau 0 / 1" << true;
+        QTest::newRow("delete the last level") << 3 << 2 << "delete" << true << "0 1" << "Niveau 1 / 1" << true;
+        QTest::newRow("delete the only level") << 1 << 0 << "delete" << true << "_" << "Niveau 0 / 0" << true;
+        QTest::newRow("delete answered Non") << 3 << 1 << "delete" << false << "0 1 2" << "Niveau 1 / 2" << false;
+        QTest::newRow("clear a level") << 3 << 1 << "erase" << true << "0 _ 2" << "Niveau 1 / 2" << true;
+        QTest::newRow("clear answered Non") << 3 << 1 << "erase" << false << "0 1 2" << "Niveau 1 / 2" << false;
+    }
+
+    void levelCommands()
+    {
+        QFETCH(int, count);
+        QFETCH(int, current);
+        QFETCH(QString, action);
+        QFETCH(bool, yes);
+        QFETCH(QString, markers);
+        QFETCH(QString, label);
+        QFETCH(bool, modified);
+        OpenMarkedSet(count);
+        form->ScrollBar->setValue(current);  // as the author moves the scroll bar
+        prompts->answers = {yes ? TPrompts::Answer::Yes : TPrompts::Answer::No};
+        if (action == QLatin1String("add")) QTest::mouseClick(form->Add, Qt::LeftButton);
+        else if (action == QLatin1String("delete")) QTest::mouseClick(form->Suppr, Qt::LeftButton);
+        else QTest::mouseClick(form->Erase, Qt::LeftButton);
+
+        QCOMPARE(Markers(), markers);
+        QCOMPARE(form->Level->text(), label);
+        QCOMPARE(form->ScrollBar->maximum(), form->Set.Count() - 1);
+        QCOMPARE(form->Set.Modified, modified);
+        QCOMPARE(PictureMismatch(*form, form->Set.Levels[size_t(form->ScrollBar->value())]), QString());
+        const QString question = action == QLatin1String("delete")
+                                     ? QStringLiteral("Êtes-vous sûr de vouloir supprimer ce niveau ?")
+                                     : QStringLiteral("Êtes-vous sûr de vouloir effacer ce niveau ?");
+        QCOMPARE(prompts->Texts(QStringLiteral("confirm")),
+                 action == QLatin1String("add") ? QStringList() : QStringList{question});
+    }
+
+    void scrollBarShowsEachLevel()
+    {
+        OpenMarkedSet(3);
+        for (int n : {2, 0, 1}) {
+            form->ScrollBar->setValue(n);
+            QCOMPARE(form->Level->text(), QStringLiteral("Niveau %1 / 2").arg(n));
+            QCOMPARE(PictureMismatch(*form, form->Set.Levels[size_t(n)]), QString());
+        }
+        QTest::mouseClick(form->Bkg, Qt::LeftButton, {}, CellCentre(10, 10));
+        QCOMPARE(form->Set.Levels[1][10 + 16 * 10], niv::Wall);  // painting goes to the shown level
+        QCOMPARE(form->Set.Levels[0][10 + 16 * 10], niv::Empty);
+    }
+
+    void checkLevel_data()
+    {
+        QTest::addColumn<QString>("codes");
+        QTest::addColumn<QString>("message");
+        const QString cr(QChar(13));
+        QTest::newRow("nothing") << "" << "Problème au niveau 1 :" + cr + "Il manque la boule." + cr +
+                                              "Vous avez oublié de mettre la caisse." + cr + "Il n'y a pas de flamme.";
+        QTest::newRow("no ball") << "CF" << "Problème au niveau 1 :" + cr + "Il manque la boule." + cr;
+        QTest::newRow("no crate") << "BF" << "Problème au niveau 1 :" + cr + "Vous avez oublié de mettre la caisse." + cr;
+        QTest::newRow("no flame") << "BC" << "Problème au niveau 1 :" + cr + "Il n'y a pas de flamme.";
+        QTest::newRow("two balls, no crate") << "BBF" << "Problème au niveau 1 :" + cr +
+                                                            "Vous avez oublié de mettre la caisse." + cr;
+        QTest::newRow("fit for play") << "BCF" << "";
+        QTest::newRow("two of each") << "BBCCFF" << "";
+    }
+
+    void checkLevel()
+    {
+        QFETCH(QString, codes);
+        QFETCH(QString, message);
+        std::vector<TBoard> levels(2, BoardFrom(QString(192, QLatin1Char('V'))));
+        levels[0][0] = niv::Flame;
+        for (int i = 0; i < codes.size(); ++i) levels[1][size_t(20 + 7 * i)] = codes[i].toLatin1();
+        const QString path = folder.filePath(QStringLiteral("check.niv"));
+        QVERIFY(WriteFile(path, Bytes(levels)));
+        QVERIFY(form->OpenFile(path));
+        QCOMPARE(form->CheckLevel(1), message.isEmpty());
+        QCOMPARE(prompts->Texts(QStringLiteral("error")), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+};
+
+QTEST_MAIN(EditingTest)
+#include "EditingTest.moc"

@@ -1,0 +1,91 @@
+#include "EditorFixture.h"
+
+#include "Pictures.h"
+
+#include <QFile>
+
+TPrompts::Answer TScriptedPrompts::Confirm(QWidget*, const QString& text, bool withCancel)
+{
+    shown.append({QStringLiteral("confirm"), text, withCancel});
+    return answers.isEmpty() ? Answer::No : answers.takeFirst();
+}
+
+void TScriptedPrompts::Error(QWidget*, const QString& text)
+{
+    shown.append({QStringLiteral("error"), text, false});
+}
+
+QString TScriptedPrompts::OpenFileName(QWidget*, const QString& folder, const QString&)
+{
+    shown.append({QStringLiteral("open"), folder, false});
+    return files.isEmpty() ? QString() : files.takeFirst();
+}
+
+QString TScriptedPrompts::SaveFileName(QWidget*, const QString& folder, const QString&)
+{
+    shown.append({QStringLiteral("save"), folder, false});
+    return files.isEmpty() ? QString() : files.takeFirst();
+}
+
+QStringList TScriptedPrompts::Texts(const QString& kind) const
+{
+    QStringList texts;
+    for (const Shown& s : shown) {
+        if (s.kind == kind) texts.append(s.text);
+    }
+    return texts;
+}
+
+TBoard BoardFrom(const QString& rows)
+{
+    QByteArray codes;
+    for (QChar c : rows) {
+        if (c.isSpace()) continue;
+        codes.append(c == QLatin1Char('.') ? 'V' : char(c.toLatin1()));
+    }
+    Q_ASSERT_X(codes.size() == niv::Cells, "BoardFrom", "a board has 192 codes");
+    TBoard board;
+    std::copy(codes.begin(), codes.end(), board.begin());
+    return board;
+}
+
+QByteArray Bytes(const TBoard& board) { return QByteArray(board.data(), niv::Cells); }
+
+QByteArray Bytes(const std::vector<TBoard>& levels)
+{
+    QByteArray bytes;
+    for (const TBoard& board : levels) bytes += Bytes(board);
+    return bytes;
+}
+
+QString PictureMismatch(const TMainForm& form, const TBoard& board)
+{
+    const QImage canvas = form.Bkg->Canvas();
+    for (int cell = 0; cell < niv::Cells; ++cell) {
+        const QImage tile = TilePicture(board[size_t(cell)]);
+        if (tile.isNull()) continue;
+        const int column = cell % niv::Columns, row = cell / niv::Columns;
+        const QImage shown = canvas.copy(column * TileSize, row * TileSize, TileSize, TileSize);
+        if (shown != tile.convertToFormat(shown.format())) {
+            return QStringLiteral("%1,%2").arg(column).arg(row);
+        }
+    }
+    return QString();
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QPoint CellCentre(int column, int row)
+{
+    return QPoint(column * TileSize + TileSize / 2, row * TileSize + TileSize / 2);
+}

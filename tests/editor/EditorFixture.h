@@ -1,0 +1,50 @@
+// Helpers for the editor's tests: prompts answered from a script, boards
+// written as text, and checks of what the board picture shows.
+#pragma once
+#include "LevelSet.h"
+#include "MainForm.h"
+#include "Prompts.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Records every box and dialog the window shows and answers them in order.
+class TScriptedPrompts : public TPrompts {
+public:
+    struct Shown {
+        QString kind;  // "confirm", "error", "open", "save"
+        QString text;  // message, or the dialog's starting folder
+        bool withCancel = false;
+    };
+    QList<Shown> shown;
+    QList<Answer> answers;  // for Confirm; when none is left the answer is Non
+    QStringList files;      // for the dialogs; an empty entry, or none left, cancels
+
+    Answer Confirm(QWidget*, const QString& text, bool withCancel) override;
+    void Error(QWidget*, const QString& text) override;
+    QString OpenFileName(QWidget*, const QString& folder, const QString& fileName) override;
+    QString SaveFileName(QWidget*, const QString& folder, const QString& fileName) override;
+
+    QStringList Texts(const QString& kind) const;
+    void Clear() { shown.clear(); }
+};
+
+// A board from 12 rows of 16 codes; whitespace is ignored and '.' stands
+// for empty floor, so tables of levels stay readable.
+TBoard BoardFrom(const QString& rows);
+QByteArray Bytes(const TBoard& board);
+QByteArray Bytes(const std::vector<TBoard>& levels);
+
+// Empty when every cell of the board picture shows the picture of its code
+// in board (cells with other codes are skipped); else the first cell that
+// does not, as "column,row".
+QString PictureMismatch(const TMainForm& form, const TBoard& board);
+
+// Writes bytes to path; false on failure.
+bool WriteFile(const QString& path, const QByteArray& bytes);
+QByteArray ReadFile(const QString& path);
+
+// The centre of a cell of the board picture, in its own coordinates.
+QPoint CellCentre(int column, int row);
