@@ -139,7 +139,8 @@ TMainForm::TMainForm(TPrompts* prompts_, QWidget* parent)
     ScrollBar->setObjectName(QStringLiteral("ScrollBar"));
     ScrollBar->setGeometry(24, 512, 609, 17);
     ScrollBar->setRange(0, 0);
-    ScrollBar->setPageStep(0);
+    ScrollBar->setSingleStep(1);
+    ScrollBar->setPageStep(1);  // a click beside the thumb also moves one level
     ScrollBar->setFocusPolicy(Qt::NoFocus);
 
     ToolBar2 = new TToolBar(this, QStringLiteral("ToolBar2"), QRect(368, 0, 110, 40));
