@@ -22,7 +22,6 @@ QString Lines(const QString& text)
 void Prepare(QFileDialog& dialog, const QString& folder, const QString& fileName)
 {
     dialog.setNameFilter(LevelFilter);
-    dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setSizeGripEnabled(true);
     if (!folder.isEmpty()) dialog.setDirectory(folder);
     if (!fileName.isEmpty()) dialog.selectFile(fileName);
