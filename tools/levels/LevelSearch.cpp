@@ -7,6 +7,9 @@
 // shortest solution long. A last pass removes every wall and flame that
 // does not shorten the solution, so what is left all matters. The designs
 // are printed in the notation of the design files.
+//
+// With a template (a design file whose first level gives the walls), the
+// walls stay as drawn and only the pieces and flames are placed.
 #include "Level.h"
 #include "LevelText.h"
 #include "Random.h"
@@ -16,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,7 +36,8 @@ const char kUsage[] =
     "  --walls PERCENT    walls in the starting board (default 20)\n"
     "  --switches N       at least N switches in the shortest solution (default 1)\n"
     "  --max-length N     stop improving beyond N moves (default 40)\n"
-    "  --keep-walls       do not remove walls that do not matter\n";
+    "  --keep-walls       do not remove walls that do not matter\n"
+    "  --template FILE    keep the walls of the first level of a design file\n";
 
 struct cSettings {
     unsigned seed = 1;
@@ -43,6 +49,7 @@ struct cSettings {
     int minSwitches = 1;
     int maxLength = 40;
     bool keepWalls = false;
+    std::string walls; // the template's record; empty without one
 };
 
 cSettings settings;
@@ -90,13 +97,15 @@ cScore Score(const std::string& record)
 std::string RandomBoard()
 {
     std::string record(kBoardSize, 'W');
-    for (int i = 0; i < kBoardSize; ++i)
-        if (InRegion(i)) record[i] = Below(100) < settings.wallPercent ? 'W' : 'V';
+    for (int i = 0; i < kBoardSize; ++i) {
+        if (!settings.walls.empty()) record[i] = settings.walls[i] == 'W' ? 'W' : 'V';
+        else if (InRegion(i)) record[i] = Below(100) < settings.wallPercent ? 'W' : 'V';
+    }
     int flames = settings.minFlames + Below(settings.maxFlames - settings.minFlames + 1);
     for (char piece : std::string("BC") + std::string(flames, 'F')) {
         int tile;
         do tile = RandomRegionTile();
-        while (record[tile] == 'B' || record[tile] == 'C' || record[tile] == 'F');
+        while (record[tile] != 'V');
         record[tile] = piece;
     }
     return record;
@@ -107,7 +116,7 @@ std::string Mutate(std::string record)
 {
     int tile = RandomRegionTile();
     char& at = record[tile];
-    switch (Below(6)) {
+    switch (settings.walls.empty() ? Below(6) : 2 + Below(4)) {
     case 0: case 1: // a wall comes or goes
         if (at == 'W') at = 'V';
         else if (at == 'V') at = 'W';
@@ -139,7 +148,7 @@ std::string Simplify(std::string record, int length)
         changed = false;
         for (int i = 0; i < kBoardSize; ++i) {
             if (!InRegion(i)) continue;
-            if (record[i] == 'W' && settings.keepWalls) continue;
+            if (record[i] == 'W' && (settings.keepWalls || !settings.walls.empty())) continue;
             if (record[i] != 'W' && !(record[i] == 'F' && Count(record, 'F') > settings.minFlames)) continue;
             std::string simpler = record;
             simpler[i] = 'V';
@@ -203,6 +212,13 @@ bool ParseArguments(int argc, char** argv)
         else if (arg == "--switches") ok = take(settings.minSwitches);
         else if (arg == "--max-length") ok = take(settings.maxLength);
         else if (arg == "--keep-walls") settings.keepWalls = true;
+        else if (arg == "--template" && i + 1 < argc) {
+            std::ifstream in(argv[++i], std::ios::binary);
+            std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            cDesignFile file = ParseDesigns(text);
+            if (file.levels.empty()) return false;
+            settings.walls = file.levels[0].record;
+        }
         else ok = false;
         if (!ok) return false;
     }
