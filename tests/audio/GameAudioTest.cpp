@@ -1,0 +1,150 @@
+// The sound effects and the music in the game's folder, played through
+// SDL2_mixer as the game plays them: each loads, lasts as long as its moment
+// needs, is clearly audible and never clips; each module plays at least a
+// minute before it loops and goes on playing across its loop.
+#include "MixerCapture.h"
+#include "ModuleInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <ostream>
+#include <string>
+
+using namespace audiotest;
+
+namespace {
+
+const std::string kGameFolder = CALBRA_DIST_DIR;
+
+std::string TestName(std::string file)
+{
+    for (char& c : file)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return file;
+}
+
+class GameAudio : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(mixer.IsOpen()) << Mix_GetError(); }
+    MixerCapture mixer;
+};
+
+// ---------------------------------------------------------------- sound effects
+
+struct SoundCase {
+    const char* file;
+    double minSeconds, maxSeconds;
+    const char* why;
+};
+
+const SoundCase kSounds[] = {
+    {"pop.wav", 0.08, 0.3, "the screen switch: over before the next screen settles"},
+    {"44mag.wav", 0.8, 4.5, "the intro's shots come 5 s apart and are not rewound"},
+    {"cloak.wav", 0.5, 1.0, "one swish per one-second turn of the prism, not rewound"},
+    {"affair.wav", 0.3, 0.75, "one step between sets takes 750 ms"},
+    {"tut.wav", 0.03, 0.25, "a tick per key press"},
+    {"ball.wav", 0.3, 1.0, "a roll across the board takes up to 0.8 s"},
+    {"cube.wav", 0.3, 1.0, "a slide across the board takes up to 0.8 s"},
+    {"Calbra.wav", 0.2, 1.0, "a flame going out"},
+    {"change.wav", 0.1, 0.4, "a switch between ball and crate"},
+    {"applaus.wav", 1.5, 4.0, "applause at a solved level"},
+    {"cannon.wav", 0.8, 2.5, "a shot per firework burst, not rewound"},
+};
+
+void PrintTo(const SoundCase& c, std::ostream* out) { *out << c.file; }
+
+class SoundFile : public GameAudio, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(SoundFile, PlaysForItsMomentAudiblyWithoutClipping)
+{
+    const SoundCase& c = GetParam();
+    Mix_Chunk* chunk = Mix_LoadWAV((kGameFolder + "/Wavs/" + c.file).c_str());
+    ASSERT_NE(chunk, nullptr) << c.file << ": " << Mix_GetError();
+    const double seconds = chunk->alen / 4.0 / kRate;
+    EXPECT_GE(seconds, c.minSeconds) << c.why;
+    EXPECT_LE(seconds, c.maxSeconds) << c.why;
+
+    const std::vector<int16_t> heard = mixer.PlayChunk(chunk);
+    Mix_FreeChunk(chunk);
+    EXPECT_GE(heard.size() / 2.0 / kRate, seconds - 0.05) << "played to its end";
+    const Levels levels = Measure(heard);
+    EXPECT_GT(levels.peak, 0.3) << "clearly audible";
+    EXPECT_LT(levels.peak, 0.99);
+    EXPECT_EQ(levels.clipped, 0u);
+    EXPECT_GT(levels.rmsDb, -32.0) << "not a click in silence";
+    EXPECT_LT(levels.rmsDb, -8.0) << "not a wall of noise";
+}
+
+INSTANTIATE_TEST_SUITE_P(Wavs, SoundFile, ::testing::ValuesIn(kSounds),
+                         [](const auto& info) { return TestName(info.param.file); });
+
+// ---------------------------------------------------------------- music
+
+const char* const kMusic[] = {"intro.it", "menu.xm", "0.it", "1.it", "2.it", "3.it",
+                              "victoire0.xm", "victoire1.xm"};
+
+class MusicFile : public GameAudio, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::string Path() const { return kGameFolder + "/Music/" + GetParam(); }
+};
+
+TEST_P(MusicFile, IsAModuleOfItsFormatLastingAMinuteBeforeItLoops)
+{
+    const std::vector<uint8_t> bytes = ReadFileBytes(Path());
+    ASSERT_FALSE(bytes.empty()) << Path();
+    EXPECT_LE(bytes.size(), 400u * 1024u) << "built on every fresh build: keep it small";
+    const ModuleInfo info = ReadModuleInfo(bytes);
+    ASSERT_TRUE(info.ok) << info.error;
+    const std::string name = GetParam();
+    EXPECT_EQ(info.format, name.substr(name.rfind('.') + 1));
+    EXPECT_FALSE(info.loopsInside) << "the song must end so that the player loops it from the start";
+    EXPECT_GE(info.seconds, 60.0);
+    EXPECT_LE(info.seconds, 150.0);
+    EXPECT_GE(info.channels, 6) << "melody, harmony, bass and drums";
+    EXPECT_GE(info.notes, 300);
+    EXPECT_EQ(info.samplesWithData, info.instruments) << "every instrument has a sample";
+}
+
+TEST_P(MusicFile, PlaysAudiblyUnderTheEffectsWithoutClipping)
+{
+    Mix_Music* music = Mix_LoadMUS(Path().c_str());
+    ASSERT_NE(music, nullptr) << Mix_GetError();
+    EXPECT_EQ(Mix_GetMusicType(music), MUS_MOD);
+    const std::vector<int16_t> heard = mixer.PlayMusic(music, 6.0);
+    Mix_FreeMusic(music);
+    ASSERT_GE(heard.size(), static_cast<size_t>(6 * kRate) * 2 - 4096);
+    const Levels levels = Measure(heard);
+    EXPECT_GT(levels.rmsDb, -38.0) << "audible";
+    EXPECT_LT(levels.rmsDb, -14.0) << "it sits under the sound effects";
+    EXPECT_LT(levels.peak, 0.9);
+    EXPECT_EQ(levels.clipped, 0u);
+}
+
+TEST_P(MusicFile, GoesOnPlayingAcrossItsLoop)
+{
+    const ModuleInfo info = ReadModuleInfo(ReadFileBytes(Path()));
+    ASSERT_TRUE(info.ok) << info.error;
+    Mix_Music* music = Mix_LoadMUS(Path().c_str());
+    ASSERT_NE(music, nullptr) << Mix_GetError();
+    // From five seconds before the end of the song to three after its
+    // restart. A seek starts no note that began before it, so the first
+    // seconds only let every part come in again; from two seconds before
+    // the end on, the music must not stop.
+    const double from = info.seconds - 5.0;
+    const std::vector<int16_t> heard = mixer.PlayMusic(music, 8.0, from);
+    Mix_FreeMusic(music);
+    ASSERT_GE(heard.size(), static_cast<size_t>(8 * kRate) * 2 - 4096);
+    const size_t window = kRate / 10;
+    for (size_t frame = 3 * kRate; frame + window <= heard.size() / 2; frame += window)
+        EXPECT_GT(Measure(heard, frame, window).rmsDb, -60.0)
+            << "silence at " << from + static_cast<double>(frame) / kRate << " s";
+    EXPECT_GT(Measure(heard, 6 * kRate, 2 * kRate).rmsDb, -40.0) << "the song has started again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Music, MusicFile, ::testing::ValuesIn(kMusic),
+                         [](const auto& info) { return TestName(info.param); });
+
+}  // namespace
