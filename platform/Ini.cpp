@@ -86,6 +86,8 @@ bool KeyValue(std::string_view line, std::string_view& key, std::string_view& va
 bool Lookup(const char* section, const char* key, const char* fileName, std::string& value)
 {
     if (!section || !key || !fileName) return false;
+    // Names are compared without their surrounding blanks, as they are written.
+    const std::string_view wantedSection = Trim(section), wantedKey = Trim(key);
     std::string text;
     if (!ReadWhole(fileName, text)) return false;
     bool inSection = false;
@@ -95,11 +97,11 @@ bool Lookup(const char* section, const char* key, const char* fileName, std::str
         if (SectionName(line, name)) {
             // Only the first section of a name counts.
             if (inSection) return false;
-            inSection = !seenSection && SameName(name, section);
+            inSection = !seenSection && SameName(name, wantedSection);
             seenSection = seenSection || inSection;
             continue;
         }
-        if (inSection && KeyValue(line, k, v) && SameName(k, key)) {
+        if (inSection && KeyValue(line, k, v) && SameName(k, wantedKey)) {
             value.assign(v);
             return true;
         }

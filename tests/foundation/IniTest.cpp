@@ -37,6 +37,10 @@ TEST_F(IniTest, ReadsValuesIgnoringCaseOfNamesAndBlanks)
     EXPECT_EQ(7, GetPrivateProfileIntA("Music", "Volume", 10, kFile));
     EXPECT_EQ(3, GetPrivateProfileIntA("SOUND", "Volume", 10, kFile));
     EXPECT_EQ("7", ReadString("Music", "volume"));
+    // Names asked with blanks around them match as they would be written.
+    EXPECT_EQ("7", ReadString(" Music ", " volume"));
+    ASSERT_TRUE(WritePrivateProfileStringA(" Music", "Volume ", "5", kFile));
+    EXPECT_EQ(5, GetPrivateProfileIntA("Music", "Volume", 10, kFile));
 }
 
 TEST_F(IniTest, DefaultsForMissingFileSectionOrKey)
