@@ -119,6 +119,25 @@ TEST(Solver, RefusesLevelsUnfitForPlay)
     }
 }
 
+TEST(Solver, CountsEitherKeyPressesOrPushes)
+{
+    // Fewest keys: the ball goes round the crate (5 pushes). Fewest pushes:
+    // the crate moves up first, which costs two switches (4 pushes, 6 keys).
+    std::string record = Board({".B.##F", "..#...", "#...C."});
+    cSolution keys = SolveLevel(record.data());
+    ASSERT_EQ(eSolveStatus::Solved, keys.status);
+    EXPECT_EQ(5, keys.Length());
+    EXPECT_EQ(0, keys.Switches());
+    cSolveOptions freeSwitches;
+    freeSwitches.freeSwitches = true;
+    cSolution pushes = SolveLevel(record.data(), freeSwitches);
+    ASSERT_EQ(eSolveStatus::Solved, pushes.status);
+    EXPECT_EQ(4, pushes.Pushes());
+    EXPECT_EQ(2, pushes.Switches());
+    EXPECT_TRUE(ReplaySolves(record.data(), keys.actions));
+    EXPECT_TRUE(ReplaySolves(record.data(), pushes.actions));
+}
+
 TEST(Solver, GivesUpBeyondTheStateLimit)
 {
     std::string record = Board({kOpen, ".B..............", kOpen, kOpen, kOpen, "........F.......", kOpen, kOpen,
