@@ -88,6 +88,10 @@ void OnSpecial(int key, int x, int y)
 
 void Quit()
 {
+    // GLUT tears its windows down while the process exits and calls this
+    // callback again for each: unregister it first, so the screen is
+    // destroyed and the home page opened once.
+    glutCloseFunc(nullptr);
     delete currentStage;
     currentStage = nullptr;
     if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE))

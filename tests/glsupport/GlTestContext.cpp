@@ -3,7 +3,9 @@
 #include <GL/freeglut.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 bool made = false;
@@ -18,10 +20,21 @@ bool GlTestContext::Ensure(int width, int height)
     if (made)
         return true;
     // glutInit ends the process when it cannot open the display: look first.
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
+    // An X server without -noreset resets when its last client leaves and
+    // drops connections meanwhile, so a test that starts as another ends may
+    // be refused for a moment: try for a few seconds. The connection is then
+    // kept for the whole process, so the server cannot reset under glutInit
+    // or under programs the test starts.
+    static Display* keeper = nullptr;
+    if (!std::getenv("DISPLAY"))
         return false;
-    XCloseDisplay(display);
+    for (int attempt = 0; attempt < 100 && !keeper; ++attempt) {
+        keeper = XOpenDisplay(nullptr);
+        if (!keeper)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!keeper)
+        return false;
 
     int argc = 1;
     char name[] = "calbra-test";

@@ -1,0 +1,78 @@
+// The display mode setting: what "Resolution" means and which GLUT game-mode
+// string it gives. No display is needed.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "DisplayMode.h"
+#include "TempGameFolder.h"
+
+TEST(DisplayMode, ParsingTakesEachFieldThatMatchesAndZeroForTheRest)
+{
+    struct Case {
+        const char* text;
+        int width, height, depth, refresh;
+        bool configured, windowed;
+    };
+    const Case cases[] = {
+        {"0x0:0@0", 0, 0, 0, 0, false, true},
+        {"", 0, 0, 0, 0, false, true},
+        {"garbage", 0, 0, 0, 0, false, true},
+        {"640x480:0@0", 640, 480, 0, 0, true, true},
+        {"800x600:0@60", 800, 600, 0, 60, true, true},
+        {"1024x768:16@1", 1024, 768, 16, 1, true, false},
+        {"1024x768:32@85", 1024, 768, 32, 85, true, false},
+        {"1024x768:32", 1024, 768, 32, 0, true, false},
+        {"1024x768", 1024, 768, 0, 0, true, true},
+        {"1024", 1024, 0, 0, 0, true, true},
+        {"1024X768:32@85", 1024, 0, 0, 0, true, true},       // the separators are exact
+        {" 800x 600: 16@ 75", 800, 600, 16, 75, true, false}, // blanks before a number, as scanf
+        {"800x600:16@75Hz", 800, 600, 16, 75, true, false},   // the rest is not looked at
+        {"-640x480:0@0", -640, 480, 0, 0, true, true},
+        {"99999999999x480:0@0", INT_MAX, 480, 0, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        cDisplayMode mode = ParseDisplayMode(c.text);
+        EXPECT_EQ(mode.width, c.width);
+        EXPECT_EQ(mode.height, c.height);
+        EXPECT_EQ(mode.depth, c.depth);
+        EXPECT_EQ(mode.refresh, c.refresh);
+        EXPECT_EQ(mode.Configured(), c.configured);
+        EXPECT_EQ(mode.Windowed(), c.windowed);
+    }
+}
+
+TEST(DisplayMode, GameModeStringDropsARefreshRateBelowTwo)
+{
+    struct Case {
+        const char* text;
+        const char* gameMode;
+    };
+    const Case cases[] = {
+        {"1024x768:32@85", "1024x768:32@85"},
+        {"1024x768:16@75", "1024x768:16@75"},
+        {"1024x768:16@1", "1024x768:16"},
+        {"1024x768:32@0", "1024x768:32"},
+        {"1024x768:32", "1024x768:32"},
+        {"1024x768:32@-5", "1024x768:32"},
+        {"800x600:24@60Hz", "800x600:24@60Hz"}, // passed as read
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(GameModeString(c.text, ParseDisplayMode(c.text)), c.gameMode);
+    }
+}
+
+TEST(DisplayMode, TheSettingIsReadFromTheOptionsFileCutTo19Characters)
+{
+    TempGameFolder folder;
+    EXPECT_EQ(ReadDisplayModeText(), "0x0:0@0") << "no file";
+    folder.Write("Ini/Options.ini", "[Music]\nVolume=3\n");
+    EXPECT_EQ(ReadDisplayModeText(), "0x0:0@0") << "no key";
+    folder.Write("Ini/Options.ini", "[options]\nresolution=1024x768:32@85\n[Music]\nVolume=3\n");
+    EXPECT_EQ(ReadDisplayModeText(), "1024x768:32@85");
+    folder.Write("Ini/Options.ini", "[Options]\nResolution=12345x67890:32@120000\n");
+    EXPECT_EQ(ReadDisplayModeText(), "12345x67890:32@1200");
+    EXPECT_EQ(ParseDisplayMode(ReadDisplayModeText()).refresh, 1200);
+}

@@ -1,0 +1,243 @@
+// calbra-game as a player starts it: in its folder, on the X display (Xvfb
+// in the test runs), without a window manager. The window is found and
+// driven with Xlib as a window manager would: resized, and closed through
+// WM_DELETE_WINDOW, which is what a title bar's close button sends.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GlTestContext.h"
+#include "TempGameFolder.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The game, copied into the test's game folder and started from there.
+class Game {
+public:
+    // overrides: "NAME=value" entries that replace the test's own
+    // environment; "NAME=" alone removes NAME.
+    explicit Game(const TempGameFolder& folder, std::vector<std::string> overrides = {})
+    {
+        std::filesystem::copy_file(CALBRA_GAME_PROGRAM, folder.Path() + "/calbra-game",
+                                   std::filesystem::copy_options::overwrite_existing);
+        overrides.insert(overrides.begin(), {"LIBGL_ALWAYS_SOFTWARE=1", "SDL_AUDIODRIVER=dummy", "CALBRA_NO_BROWSER=1"});
+        std::vector<std::string> env;
+        auto name = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
+        for (char** e = environ; *e; ++e) {
+            bool replaced = false;
+            for (const std::string& o : overrides)
+                replaced = replaced || name(o) == name(*e);
+            if (!replaced)
+                env.push_back(*e);
+        }
+        for (const std::string& o : overrides) {
+            // The last override of a name counts.
+            std::erase_if(env, [&](const std::string& e) { return name(e) == name(o); });
+            if (o.back() != '=')
+                env.push_back(o);
+        }
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char program[] = "./calbra-game";
+        char* argv[] = {program, nullptr};
+        if (posix_spawn(&pid, program, nullptr, nullptr, argv, envp.data()) != 0)
+            pid = -1;
+    }
+
+    ~Game()
+    {
+        if (pid > 0 && !ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    // The exit code once the program has ended within the time, or -1.
+    int WaitForExit(std::chrono::milliseconds limit = 15000ms)
+    {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (Running() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(20ms);
+        return ended ? code : -1;
+    }
+
+    bool Running()
+    {
+        int status = 0;
+        if (!ended && waitpid(pid, &status, WNOHANG) == pid) {
+            ended = true;
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        return !ended;
+    }
+
+    int code = -1;
+    pid_t pid = -1;
+    bool ended = false;
+};
+
+// A top-level window titled title, or 0.
+Window FindWindow(Display* display, const char* title)
+{
+    Window root = DefaultRootWindow(display), parent, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i) {
+            char* name = nullptr;
+            if (XFetchName(display, children[i], &name) && name) {
+                if (std::strcmp(name, title) == 0)
+                    found = children[i];
+                XFree(name);
+            }
+        }
+        XFree(children);
+    }
+    return found;
+}
+
+template <class F>
+bool Eventually(F condition, std::chrono::milliseconds limit = 15000ms)
+{
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return condition();
+}
+
+// The window's size; 0 x 0 once it is gone.
+std::pair<unsigned, unsigned> Size(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return {0, 0};
+    return {static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height)};
+}
+
+// The game's window may go at any moment (that is what some tests wait
+// for); a request about a window that is gone is not an error here.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+void Close(Display* display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Holds a connection to the display for the whole test (see
+        // GlTestContext), and gives one to look at the game's window.
+        if (!GlTestContext::Ensure(64, 64))
+            GTEST_SKIP() << "no X display";
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        XSetErrorHandler(IgnoreXErrors);
+    }
+    void TearDown() override
+    {
+        if (display)
+            XCloseDisplay(display);
+    }
+
+    // A setup tool that only notes that it was started.
+    void WriteSetupTool()
+    {
+        folder.Write("calbra-setup", "#!/bin/sh\necho started > setup-ran\n");
+        std::filesystem::permissions(folder.Path() + "/calbra-setup", std::filesystem::perms::owner_all);
+    }
+
+    TempGameFolder folder;
+    Display* display = nullptr;
+};
+
+} // namespace
+
+TEST_F(ProgramTest, WithoutADisplayModeTheSetupToolStartsAndNoDisplayIsOpened)
+{
+    WriteSetupTool();
+    const char* settings[] = {nullptr, "[Options]\nResolution=0x0:0@0\n", "[Options]\nResolution=nonsense\n",
+                              "[Music]\nVolume=5\n"};
+    for (const char* options : settings) {
+        SCOPED_TRACE(options ? options : "no options file");
+        std::filesystem::remove(folder.Path() + "/setup-ran");
+        if (options)
+            folder.Write("Ini/Options.ini", options);
+        // No DISPLAY: opening the display would end the program with code 1.
+        Game game(folder, {"DISPLAY="});
+        ASSERT_GT(game.pid, 0);
+        EXPECT_EQ(game.WaitForExit(), 0);
+        EXPECT_TRUE(Eventually([&] { return folder.Exists("setup-ran"); }, 5000ms)) << "the setup tool did not start";
+    }
+    // Without the setup tool the game ends the same way.
+    std::filesystem::remove(folder.Path() + "/calbra-setup");
+    std::filesystem::remove(folder.Path() + "/Ini/Options.ini");
+    Game game(folder, {"DISPLAY="});
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+TEST_F(ProgramTest, AWindowedModeOpensAFixedSizeWindowThatTheCloseButtonEnds)
+{
+    WriteSetupTool();
+    // A browser that notes the addresses it is asked to open.
+    folder.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/../browser-opened\"\n");
+    std::filesystem::permissions(folder.Path() + "/bin/xdg-open", std::filesystem::perms::owner_all);
+    folder.Write("Ini/Options.ini", "[Options]\nResolution=640x480:0@0\n");
+    // A corrupt picture where every screen looks for its font does not end the game.
+    folder.Write("textures/Font.jpg", std::string("\xFF\xD8\xFF\xE0 broken beyond repair", 24));
+    Game game(folder, {"CALBRA_NO_BROWSER=", "PATH=" + folder.Path() + "/bin:" + std::getenv("PATH")});
+    ASSERT_GT(game.pid, 0);
+    Window window = 0;
+    ASSERT_TRUE(Eventually([&] { return (window = FindWindow(display, "Calbra")) != 0 || !game.Running(); }));
+    ASSERT_NE(window, 0u) << "no window titled Calbra";
+    EXPECT_TRUE(Eventually([&] { return Size(display, window) == std::pair<unsigned, unsigned>(640, 480); }));
+    std::this_thread::sleep_for(500ms); // the intro draws frames meanwhile
+    ASSERT_TRUE(game.Running()) << "the game ended, code " << game.WaitForExit(0ms);
+
+    // Dragging the border: the window snaps back.
+    XResizeWindow(display, window, 300, 200);
+    XFlush(display);
+    EXPECT_TRUE(Eventually([&] { return Size(display, window) == std::pair<unsigned, unsigned>(640, 480); }))
+        << "stayed at " << Size(display, window).first << " x " << Size(display, window).second;
+
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(game.Running());
+    EXPECT_FALSE(folder.Exists("setup-ran"));
+    Close(display, window);
+    EXPECT_EQ(game.WaitForExit(), 0);
+    EXPECT_TRUE(Eventually([&] { return folder.Exists("browser-opened"); }, 5000ms));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(folder.Read("browser-opened"), std::string(CALBRA_HOME_PAGE) + "\n") << "the home page, once";
+}

@@ -1,0 +1,214 @@
+// StartUp and the GLUT callbacks, driven directly as GLUT would call them.
+#include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "Intro.h"
+#include "Menu.h"
+#include "ShellFixture.h"
+
+namespace {
+
+// A screen that records what reaches it and finishes on request.
+class ProbeStage : public cStage {
+public:
+    ProbeStage() : cStage(audioDevice, settings->GetSoundVolume()) {}
+    void Draw() override
+    {
+        ++draws;
+        if (finishInDraw)
+            finished = true;
+    }
+    void Keyboard(unsigned char key, int x, int y) override
+    {
+        log.push_back("key " + std::to_string(key) + " " + std::to_string(x) + " " + std::to_string(y));
+        if (key == 27)
+            finished = true;
+    }
+    void SpecialKey(int key, int x, int y) override
+    {
+        log.push_back("special " + std::to_string(key) + " " + std::to_string(x) + " " + std::to_string(y));
+        if (key == GLUT_KEY_F1)
+            finished = true;
+    }
+
+    static inline std::vector<std::string> log;
+    static inline int draws = 0;
+    bool finishInDraw = false;
+};
+
+class ShellTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        ProbeStage::log.clear();
+        ProbeStage::draws = 0;
+    }
+};
+
+} // namespace
+
+TEST_F(ShellTest, StartUpSetsTheStateEveryScreenReliesOn)
+{
+    // StartUp makes these itself.
+    popSound = nullptr;
+    audioDevice = nullptr;
+    delete settings;
+    settings = nullptr;
+    folder.Write("Ini/Options.ini", "[Music]\nVolume=6\n[Sound]\nVolume=4\n");
+    AudioLog::Start();
+    StartUp();
+
+    for (GLenum on : {GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH, GL_TEXTURE_2D, GL_CULL_FACE, GL_DEPTH_TEST})
+        EXPECT_TRUE(glIsEnabled(on)) << std::hex << on;
+    for (GLenum off : {GL_BLEND, GL_LIGHTING})
+        EXPECT_FALSE(glIsEnabled(off)) << std::hex << off;
+    GLfloat size = 0;
+    glGetFloatv(GL_POINT_SIZE, &size);
+    EXPECT_EQ(size, 4.0f);
+    glGetFloatv(GL_LINE_WIDTH, &size);
+    EXPECT_EQ(size, 2.0f);
+    auto integer = [](GLenum name) {
+        GLint value = 0;
+        glGetIntegerv(name, &value);
+        return value;
+    };
+    EXPECT_EQ(integer(GL_SHADE_MODEL), GL_SMOOTH);
+    EXPECT_EQ(integer(GL_DEPTH_FUNC), GL_LEQUAL);
+    EXPECT_EQ(integer(GL_PERSPECTIVE_CORRECTION_HINT), GL_NICEST);
+    EXPECT_EQ(integer(GL_BLEND_SRC), GL_SRC_ALPHA);
+    EXPECT_EQ(integer(GL_BLEND_DST), GL_ONE);
+    EXPECT_EQ(integer(GL_CULL_FACE_MODE), GL_BACK);
+    EXPECT_EQ(integer(GL_FRONT_FACE), GL_CCW);
+
+    ASSERT_TRUE(audioDevice);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FLOAT_EQ(settings->GetMusicVolume(), 0.6f);
+    ASSERT_TRUE(popSound);
+    EXPECT_FLOAT_EQ(popSound->getVolume(), 0.4f);
+    EXPECT_FALSE(popSound->isPlaying());
+    ASSERT_NE(currentStage, nullptr);
+    EXPECT_EQ(typeid(*currentStage), typeid(cIntro));
+    ASSERT_TRUE(music);
+    EXPECT_EQ(music->fileName(), "./Music/intro.it");
+    EXPECT_FLOAT_EQ(music->getVolume(), 0.6f);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(music->getRepeat());
+    // The switch sound is opened before the intro, the intro music after it.
+    std::vector<std::string> opened;
+    for (const AudioEvent& e : AudioLog::Events())
+        if (e.op == AudioOp::Open)
+            opened.push_back(e.file);
+    ASSERT_GE(opened.size(), 2u);
+    EXPECT_EQ(opened.front(), "./Wavs/pop.wav");
+    EXPECT_EQ(opened.back(), "./Music/intro.it");
+}
+
+TEST_F(ShellTest, StartUpWithMusicAtZeroOpensTheIntroMusicWithoutStartingIt)
+{
+    popSound = nullptr;
+    audioDevice = nullptr;
+    delete settings;
+    folder.Write("Ini/Options.ini", "[Music]\nVolume=0\n");
+    StartUp();
+    ASSERT_TRUE(music);
+    EXPECT_FALSE(music->isPlaying());
+}
+
+TEST_F(ShellTest, StartUpWithoutASoundDeviceRunsSilent)
+{
+    popSound = nullptr;
+    audioDevice = nullptr;
+    delete settings;
+    setenv("SDL_AUDIODRIVER", "calbra-no-such-driver", 1);
+    StartUp();
+    EXPECT_FALSE(audioDevice);
+    EXPECT_FALSE(popSound);
+    EXPECT_FALSE(music);
+    ASSERT_NE(currentStage, nullptr);
+    currentStage->Keyboard(27, 0, 0);
+    SwitchStage();
+    EXPECT_EQ(typeid(*currentStage), typeid(cMenu));
+}
+
+TEST_F(ShellTest, ReshapeKeepsTheConfiguredSizeAndSetsThePerspective)
+{
+    OnReshape(123, 45); // the size GLUT reports is not used
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 0);
+    EXPECT_EQ(viewport[1], 0);
+    EXPECT_EQ(viewport[2], 640);
+    EXPECT_EQ(viewport[3], 480);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_PROJECTION) << "the projection stays the current matrix";
+
+    GLfloat projection[16], expected[16], modelview[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    glLoadIdentity();
+    gluPerspective(45.0, 640.0f / 480, 0.95, 1000.0);
+    glGetFloatv(GL_PROJECTION_MATRIX, expected);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_FLOAT_EQ(projection[i], expected[i]) << i;
+        EXPECT_EQ(modelview[i], (i % 5 == 0) ? 1.0f : 0.0f) << i;
+    }
+}
+
+TEST_F(ShellTest, KeysReachTheScreenBeforeTheSwitchAndTheNextScreenExistsAtOnce)
+{
+    auto* probe = new ProbeStage;
+    currentStage = probe;
+    OnKeyboard('a', 3, 4);
+    OnSpecial(GLUT_KEY_LEFT, 5, 6);
+    EXPECT_EQ(currentStage, probe);
+    EXPECT_EQ(ProbeStage::log, (std::vector<std::string>{"key 97 3 4", "special 100 5 6"}));
+    EXPECT_EQ(ProbeStage::draws, 0) << "a key draws nothing";
+
+    AudioLog::Start();
+    OnKeyboard(27, 0, 0);
+    ASSERT_NE(currentStage, nullptr);
+    EXPECT_EQ(typeid(*currentStage), typeid(cMenu)) << "the switch ran right after the key";
+    EXPECT_EQ(AudioLog::Count(AudioOp::Play, "./Wavs/pop.wav"), 1);
+
+    delete currentStage;
+    currentStage = probe = new ProbeStage;
+    OnSpecial(GLUT_KEY_F1, 0, 0);
+    EXPECT_EQ(typeid(*currentStage), typeid(cMenu));
+}
+
+TEST_F(ShellTest, AScreenThatFinishesWhileDrawingIsShownOnceThenReplaced)
+{
+    auto* probe = new ProbeStage;
+    currentStage = probe;
+    OnDisplay();
+    OnDisplay();
+    EXPECT_EQ(ProbeStage::draws, 2);
+    EXPECT_EQ(currentStage, probe);
+    probe->finishInDraw = true;
+    OnDisplay();
+    EXPECT_EQ(ProbeStage::draws, 3) << "the finishing frame is drawn";
+    ASSERT_NE(currentStage, nullptr);
+    EXPECT_EQ(typeid(*currentStage), typeid(cMenu));
+}
+
+TEST_F(ShellTest, QuitDestroysTheScreenAndEndsWithCodeZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Marked : ProbeStage {
+        ~Marked() override { std::fputs("screen destroyed\n", stderr); }
+    };
+    EXPECT_EXIT(
+        {
+            currentStage = new Marked;
+            Quit();
+        },
+        ::testing::ExitedWithCode(0), "screen destroyed");
+}
