@@ -144,7 +144,7 @@ std::vector<uint8_t> WriteIt(const Song& song)
         b.U8(0);
         // Fade-out: the volume drops by fadeout/1024 of full each tick.
         const double ticks = inst.fadeout * song.tempo * 0.4;
-        b.U16(inst.fadeout > 0 ? static_cast<unsigned>(Clamp(1024.0 / std::max(ticks, 1.0), 1, 1024)) : 0);
+        b.U16(inst.fadeout > 0 ? static_cast<unsigned>(Clamp(1024.0 / std::max(ticks, 1.0), 1, 256)) : 0);
         b.U8(0);
         b.U8(60);
         b.U8(128);                          // instrument global volume
@@ -379,19 +379,17 @@ std::vector<uint8_t> WriteXm(const Song& song)
         b.U8(v.sweep);
         b.U8(v.depth);
         b.U8(v.rate);
-        // Fade-out: subtracted from 65536 each tick after the key is released.
+        // Fade-out: twice this is taken from a volume of 65536 each tick
+        // after the key is released.
         const double ticks = inst.fadeout * song.tempo * 0.4;
-        b.U16(inst.fadeout > 0 ? static_cast<unsigned>(Clamp(65536.0 / std::max(ticks, 1.0), 1, 0xFFF)) : 0);
+        b.U16(inst.fadeout > 0 ? static_cast<unsigned>(Clamp(32768.0 / std::max(ticks, 1.0), 1, 0xFFF)) : 0);
         b.Zeros(22);
 
         // Sample header. Pitch: relative note and fine-tune so that note 49
         // ("C-4", our middle C) sounds middle C; 8363 Hz plays C-4 unchanged.
         const double semitones = 12.0 * std::log2(kMiddleC * inst.rate / (8363.0 * inst.baseFrequency));
-        int relative = static_cast<int>(std::floor(semitones));
-        int finetune = static_cast<int>(std::lround((semitones - relative) * 128.0));
-        if (finetune >= 128) { finetune -= 128; ++relative; }
-        if (finetune > 127) finetune = 127;
-        if (finetune >= 64) { finetune -= 128; ++relative; }  // keep it in -64..63
+        const int relative = static_cast<int>(std::lround(semitones));
+        const int finetune = std::clamp(static_cast<int>(std::lround((semitones - relative) * 128.0)), -128, 127);
         b.U32(static_cast<uint32_t>(pcm.size() * 2));
         b.U32(static_cast<uint32_t>(inst.loop ? inst.loopStart * 2 : 0));
         b.U32(static_cast<uint32_t>(inst.loop ? (inst.loopEnd - inst.loopStart) * 2 : 0));

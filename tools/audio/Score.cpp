@@ -482,7 +482,7 @@ private:
     void CompileTrack(const Track& track, const Section& section, std::vector<Strike>& out);
     void CompileKit(const Kit& kit, const Section& section, std::vector<Strike>& out);
     void NotesToStrikes(const Track& track, const std::vector<NoteEvent>& events,
-                        double volume, std::vector<Strike>& out);
+                        double volume, const Line& where, std::vector<Strike>& out);
     void StyleToStrikes(const Track& track, const StyleSpec& style, const Section& section,
                         double volume, const Line& where, std::vector<Strike>& out);
     StyleSpec ParseStyle(const std::string& text, const Line& where);
@@ -680,16 +680,15 @@ void Compiler::ReadHeader(const std::vector<Line>& lines)
 }
 
 void Compiler::NotesToStrikes(const Track& track, const std::vector<NoteEvent>& events,
-                              double volume, std::vector<Strike>& out)
+                              double volume, const Line& where, std::vector<Strike>& out)
 {
     std::vector<bool> sounding(static_cast<size_t>(track.channels), true);
     for (const NoteEvent& e : events) {
         if (e.hold)
             continue;
         if (static_cast<int>(e.pitches.size()) > track.channels)
-            throw SourceError("track '" + track.name + "' has " +
-                              std::to_string(track.channels) + " channels, a chord needs " +
-                              std::to_string(e.pitches.size()));
+            where.Fail("track '" + track.name + "' has " + std::to_string(track.channels) +
+                       " channels, a chord needs " + std::to_string(e.pitches.size()));
         for (int c = 0; c < track.channels; ++c) {
             Strike s;
             s.row = e.start;
@@ -953,7 +952,7 @@ void Compiler::CompileTrack(const Track& track, const Section& section, std::vec
         for (NoteEvent& e : events)
             for (int& p : e.pitches)
                 p += transpose;
-        NotesToStrikes(track, events, volume, out);
+        NotesToStrikes(track, events, volume, line, out);
         return;
     }
     // The notes may run over several lines of the same track.
@@ -975,7 +974,7 @@ void Compiler::CompileTrack(const Track& track, const Section& section, std::vec
     }
     const std::vector<NoteEvent> events = ParseNotes(
         notes, rowsPerBeat * beatsPerBar, section.rows, (track.low + track.high) / 2);
-    NotesToStrikes(track, events, volume, out);
+    NotesToStrikes(track, events, volume, line, out);
 }
 
 void Compiler::CompileKit(const Kit& kit, const Section& section, std::vector<Strike>& out)
@@ -991,6 +990,7 @@ void Compiler::CompileKit(const Kit& kit, const Section& section, std::vector<St
     if (names.size() == 1 && names[0] == "-")
         return;
     int row = 0;
+    std::set<std::pair<int, int>> struck;  // (row, channel)
     for (const std::string& word : names) {
         std::string name = word;
         int count = 1;
@@ -1015,6 +1015,9 @@ void Compiler::CompileKit(const Kit& kit, const Section& section, std::vector<St
                     Strike s;
                     s.row = row + static_cast<int>(r);
                     s.channel = d->second.channel;
+                    if (!struck.insert({s.row, s.channel}).second)
+                        where.Fail("groove '" + name + "': two drums of one channel hit at row " +
+                                   std::to_string(s.row));
                     s.note = d->second.note;
                     s.instrument = d->second.instrument;
                     s.volume = d->second.volume * section.dyn;
