@@ -292,10 +292,10 @@ void WallAshlar(Surface& s, uint32_t seed) {
             Colour stone = Mix(Hex(0x8d8a82), Hex(0xaaa496), r);
             stone = Mix(stone, Hex(0x6c7068), SmoothStep(0.f, 0.7f, TileFbm(u, v, 8, 5, seed + 2)) * 0.4f);
             // Chisel marks: fine diagonal strokes.
-            float chisel = std::sin((fx * 0.9f + fy * 0.4f) * 1.3f + rough * 6) * 0.5f + 0.5f;
-            stone = stone * (0.9f + 0.08f * chisel + 0.1f * rough);
+            float chisel = std::sin((fx * 0.5f + fy * 0.25f) * 1.1f + rough * 6) * 0.5f + 0.5f;
+            stone = stone * (0.93f + 0.04f * chisel + 0.1f * rough);
             s.albedo.at(x, y) = edge > 0 ? stone : Hex(0x4a4640) * (0.8f + 0.2f * rough);
-            s.height.at(x, y) = edge > 0 ? BevelProfile(edge, float(T) * 0.06f) * (0.9f + 0.05f * chisel + 0.06f * rough) : 0.f;
+            s.height.at(x, y) = edge > 0 ? BevelProfile(edge, float(T) * 0.06f) * (0.92f + 0.02f * chisel + 0.06f * rough) : 0.f;
             s.gloss.at(x, y) = 0.1f;
         }
 }
@@ -528,14 +528,326 @@ Image PaintWall(const Recipe& r, Context&) {
     return PaintStyled(r, WallStyles(), l);
 }
 
-} // namespace
+// ---- Crates: one face each, symmetric across both middle lines ----
 
-void RegisterCratePainters();
-void RegisterBrickPainter();
+// u, v from -1 to 1 across the face; k converts face units to pixels.
+struct FacePos {
+    float u, v, au, av, k;
+    int x, y;
+};
+
+// A plank of wood: colour from its grain along the plank, id keeps planks apart.
+Colour WoodGrain(float along, float across, float id, uint32_t seed, const Gradient& wood) {
+    float ring = Fbm2(along * 1.5f + id * 31, across * 0.8f + id * 7, 3, 0, seed + 1);
+    float grain = std::sin((across * 7.f + ring * 2.5f + id * 5) * 3.14159f);
+    float fibre = Fbm2(along * 30.f + id * 13, across * 3.f, 3, 0, seed + 2);
+    return wood(Clamp01(0.5f + 0.2f * grain + 0.15f * fibre + (id - 0.5f) * 0.3f));
+}
+
+float NailHead(float px, float py, float cx, float cy, float r) {
+    float d = std::hypot(px - cx, py - cy) / r;
+    return std::sqrt(Clamp01(1 - d * d));
+}
+
+void CrateWood(Surface& s, const FacePos& p, uint32_t seed) {
+    Gradient frameWood{{0.f, Hex(0x5a3518)}, {0.5f, Hex(0x7e4e26)}, {1.f, Hex(0x9a6634)}};
+    Gradient boardWood{{0.f, Hex(0x9a6a38)}, {0.5f, Hex(0xc08a4c)}, {1.f, Hex(0xd8a866)}};
+    const float fw = 0.2f, bw = 0.17f;
+    float edge, height, along, across, id;
+    Colour c;
+    float diag1 = std::fabs(p.u - p.v) * 0.70710678f, diag2 = std::fabs(p.u + p.v) * 0.70710678f;
+    if (p.av > 1 - fw || p.au > 1 - fw) {
+        // The frame: long planks top and bottom, short ones at the sides.
+        bool horizontal = p.av > 1 - fw;
+        along = horizontal ? p.u : p.v;
+        across = horizontal ? p.av : p.au;
+        edge = horizontal ? std::min({1 - p.av, p.av - (1 - fw), 1 - p.au})
+                          : std::min({1 - p.au, p.au - (1 - fw), (1 - fw) - p.av});
+        id = horizontal ? (p.v > 0 ? 0.2f : 0.8f) : (p.u > 0 ? 0.4f : 0.65f);
+        c = WoodGrain(along, across * 4, id, seed, frameWood);
+        height = 1.f;
+    } else if (std::min(diag1, diag2) < bw / 2) {
+        // The braces from corner to corner.
+        bool first = diag1 < diag2;
+        along = first ? (p.u + p.v) * 0.70710678f : (p.u - p.v) * 0.70710678f;
+        float d = first ? diag1 : diag2;
+        edge = bw / 2 - d;
+        id = first ? 0.3f : 0.7f;
+        c = WoodGrain(along, d * 4, id, seed, frameWood) * 1.05f;
+        height = 0.85f;
+    } else {
+        // Boards behind, laid across.
+        const int boards = 5;
+        float t = (p.v + 1 - fw) / (2 * (1 - fw)) * float(boards);
+        int board = std::clamp(int(t), 0, boards - 1);
+        float f = t - float(board);
+        edge = std::min(f, 1 - f) * 2 * (1 - fw) / float(boards);
+        id = HashUnit(board, 0, 0, seed);
+        c = WoodGrain(p.u, f, id, seed, boardWood);
+        height = 0.55f;
+        // Shadow cast by the frame and braces on the boards.
+        float nearFrame = std::min(1 - fw - p.au, 1 - fw - p.av);
+        float nearBrace = std::min(diag1, diag2) - bw / 2;
+        c = c * (0.6f + 0.4f * SmoothStep(0.f, 0.06f, std::min(nearFrame, nearBrace)));
+    }
+    float ek = edge * p.k;
+    float h = height * BevelProfile(ek, 5.f) + 0.03f * Fbm2(p.u * 20, p.v * 20, 3, 0, seed + 5);
+    // Nails: at the frame corners, the ends of the braces and their crossing.
+    float nail = 0;
+    float r = 0.028f;
+    for (float nu : {-1.f, 1.f})
+        for (float nv : {-1.f, 1.f}) {
+            nail = std::max(nail, NailHead(p.u, p.v, nu * (1 - fw / 2), nv * (1 - fw / 2), r));
+            nail = std::max(nail, NailHead(p.u, p.v, nu * (1 - fw - 0.09f), nv * (1 - fw - 0.09f), r));
+            nail = std::max(nail, NailHead(p.u, p.v, nu * 0.55f * (1 - fw / 2), nv * (1 - fw / 2), r));
+            nail = std::max(nail, NailHead(p.u, p.v, nu * (1 - fw / 2), nv * 0.55f * (1 - fw / 2), r));
+        }
+    nail = std::max(nail, NailHead(p.u, p.v, 0, 0, r * 1.3f));
+    if (nail > 0) {
+        c = Mix(c, Hex(0x3c3a38) * (0.7f + 0.6f * nail), SmoothStep(0.f, 0.2f, nail));
+        h = std::max(h, height + 0.25f * nail);
+    }
+    s.albedo.at(p.x, p.y) = c;
+    s.height.at(p.x, p.y) = h;
+    s.gloss.at(p.x, p.y) = nail > 0 ? 1.f : 0.12f;
+}
+
+void CrateSteel(Surface& s, const FacePos& p, uint32_t seed) {
+    const float fw = 0.17f;
+    float brushedH = Fbm2(p.u * 0.6f, p.v * 40.f, 3, 0, seed + 1), brushedV = Fbm2(p.u * 40.f, p.v * 0.6f, 3, 0, seed + 2);
+    float wear = Fbm2(p.u * 3, p.v * 3, 5, 0, seed + 3);
+    Colour c;
+    float h, gloss = 0.8f;
+    if (p.av > 1 - fw || p.au > 1 - fw) {
+        bool horizontal = p.av - (1 - fw) > p.au - (1 - fw);
+        float edge = std::min(1 - std::max(p.au, p.av), std::max(p.au, p.av) - (1 - fw)) * p.k;
+        c = Mix(Hex(0x6a747e), Hex(0x8a949c), 0.5f + 0.5f * (horizontal ? brushedH : brushedV));
+        h = BevelProfile(edge, 7.f);
+        // Corner plates with four bolts.
+        if (p.au > 1 - fw && p.av > 1 - fw) {
+            float bolt = 0;
+            for (float bu : {1 - fw * 0.3f, 1 - fw * 0.7f})
+                for (float bv : {1 - fw * 0.3f, 1 - fw * 0.7f}) bolt = std::max(bolt, NailHead(p.au, p.av, bu, bv, 0.035f));
+            c = Mix(Hex(0x4e565e), Hex(0x9aa4ac), bolt);
+            h = std::max(h, 1 + 0.3f * bolt);
+        }
+    } else {
+        // The recessed panel with a diamond tread.
+        float k = 14.f;
+        float ru = (p.u + p.v) * 0.70710678f * k, rv = (p.u - p.v) * 0.70710678f * k;
+        float fu = ru - std::floor(ru) - 0.5f, fv = rv - std::floor(rv) - 0.5f;
+        bool turn = ((int(std::floor(ru)) + int(std::floor(rv))) & 1) != 0;
+        float a = turn ? fu : fv, b = turn ? fv : fu;
+        float tread = SmoothStep(0.f, 0.6f, 1 - (a * a / 0.16f + b * b / 0.012f));
+        c = Mix(Hex(0x59626a), Hex(0x8f989f), tread * 0.6f + 0.2f * wear);
+        float inner = std::min(1 - fw - p.au, 1 - fw - p.av);
+        c = c * (0.55f + 0.45f * SmoothStep(0.f, 0.08f, inner));
+        h = 0.45f + 0.12f * tread;
+        // A raised ring in the middle.
+        float ring = std::fabs(std::hypot(p.u, p.v) - 0.34f);
+        float rr = 1 - SmoothStep(0.035f, 0.05f, ring);
+        if (rr > 0) {
+            c = Mix(c, Hex(0xd8a020), rr * 0.9f);
+            h = Mix(h, 0.8f, rr);
+        }
+    }
+    c = Mix(c, Hex(0x7a4a2a), SmoothStep(0.45f, 0.9f, wear) * 0.3f);
+    s.albedo.at(p.x, p.y) = c;
+    s.height.at(p.x, p.y) = h;
+    s.gloss.at(p.x, p.y) = gloss;
+}
+
+void CrateOrnate(Surface& s, const FacePos& p, uint32_t seed) {
+    const float fw = 0.16f;
+    float tarnish = Fbm2(p.u * 4, p.v * 4, 5, 0, seed + 1);
+    Colour gold = Mix(Hex(0xa87a24), Hex(0xf0c860), 0.5f + 0.5f * tarnish);
+    Colour c;
+    float h, gloss;
+    float outer = std::max(p.au, p.av);
+    if (outer > 1 - fw) {
+        float edge = std::min(1 - outer, outer - (1 - fw)) * p.k;
+        // An engraved running pattern along the frame.
+        float along = p.av > p.au ? p.u : p.v;
+        float wave = std::fabs(std::sin(along * 18.f)) * 0.5f;
+        float acrossF = (outer - (1 - fw)) / fw - 0.5f;
+        float groove = std::exp(-std::pow((acrossF - (wave - 0.25f) * 0.6f) / 0.08f, 2.f));
+        c = gold * (1 - 0.45f * groove);
+        h = BevelProfile(edge, 6.f) - 0.12f * groove;
+        gloss = 1;
+    } else {
+        // Lacquered red panel, with gold corner fans and a medallion.
+        float lacquer = Fbm2(p.u * 2, p.v * 2, 4, 0, seed + 2);
+        c = Mix(Hex(0x5a0c10), Hex(0x8a1a1a), 0.5f + 0.5f * lacquer);
+        h = 0.5f;
+        gloss = 0.8f;
+        float inner = 1 - fw - outer;
+        c = c * (0.6f + 0.4f * SmoothStep(0.f, 0.07f, inner));
+        // Corner fans.
+        float fd = std::hypot(1 - fw - p.au, 1 - fw - p.av);
+        float fan = (1 - SmoothStep(0.2f, 0.215f, fd)) * (0.6f + 0.4f * std::fabs(std::cos(std::atan2(1 - fw - p.av, 1 - fw - p.au) * 8)));
+        // Medallion: a ring, a diamond and a gem.
+        float r = std::hypot(p.u, p.v);
+        float ring = 1 - SmoothStep(0.03f, 0.045f, std::fabs(r - 0.42f));
+        float diamond = 1 - SmoothStep(0.02f, 0.035f, std::fabs(p.au + p.av - 0.36f));
+        float gem = 1 - SmoothStep(0.12f, 0.135f, r);
+        float goldAmount = std::max({fan, ring, diamond});
+        if (goldAmount > 0) {
+            c = Mix(c, gold, goldAmount);
+            h = Mix(h, 0.75f, goldAmount);
+            gloss = Mix(gloss, 1.f, goldAmount);
+        }
+        if (gem > 0) {
+            float dome = std::sqrt(Clamp01(1 - r * r / (0.12f * 0.12f)));
+            c = Mix(c, Mix(Hex(0x0a4a6a), Hex(0x4ad0ff), dome), gem);
+            h = Mix(h, 0.6f + 0.4f * dome, gem);
+            gloss = 1;
+        }
+    }
+    s.albedo.at(p.x, p.y) = c;
+    s.height.at(p.x, p.y) = h;
+    s.gloss.at(p.x, p.y) = gloss;
+}
+
+void CrateEnergy(Surface& s, const FacePos& p, uint32_t seed) {
+    const float fw = 0.14f;
+    float outer = std::max(p.au, p.av);
+    float grain = Fbm2(p.u * 12, p.v * 12, 3, 0, seed + 1);
+    Colour c = Mix(Hex(0x1a1e26), Hex(0x2a303a), 0.5f + 0.5f * grain);
+    float h = 0.5f, gloss = 0.6f;
+    Colour glow(0);
+    Colour cyan = Hex(0x30d0ff);
+    if (outer > 1 - fw) {
+        float edge = std::min(1 - outer, outer - (1 - fw)) * p.k;
+        c = Mix(Hex(0x3a424e), Hex(0x56606c), 0.5f + 0.5f * grain);
+        h = BevelProfile(edge, 8.f);
+        gloss = 0.9f;
+    } else {
+        float inner = 1 - fw - outer;
+        c = c * (0.6f + 0.4f * SmoothStep(0.f, 0.06f, inner));
+        // Glowing channels: a square ring, lines to the middle, a core.
+        auto channel = [&](float d, float width) { return std::exp(-(d * d) / (width * width)); };
+        float ringSq = channel(std::max(p.au, p.av) - 0.62f, 0.018f);
+        float spokes = std::max(channel(p.au, 0.012f) * SmoothStep(0.25f, 0.3f, p.av) * (p.av < 0.62f ? 1.f : 0.f),
+                                channel(p.av, 0.012f) * SmoothStep(0.25f, 0.3f, p.au) * (p.au < 0.62f ? 1.f : 0.f));
+        float diag = channel(std::fabs(p.au - p.av), 0.012f) * SmoothStep(0.66f, 0.7f, outer) * (outer < 1 - fw - 0.04f ? 1.f : 0.f);
+        float r = std::hypot(p.u, p.v);
+        float core = std::exp(-r * r / 0.012f);
+        float coreRing = channel(r - 0.2f, 0.02f);
+        float light = std::max({ringSq, spokes, diag, coreRing}) + core;
+        glow = cyan * (0.9f * light) + Colour(1) * (0.6f * core);
+        // Grooves the light runs in.
+        h = 0.5f - 0.12f * std::max({ringSq, spokes, diag});
+        c = Mix(c, Hex(0x0a2a3a), std::max({ringSq, spokes, diag}));
+        // Halo of the light on the dark surface.
+        glow += cyan * (0.18f * std::exp(-std::pow((std::max(p.au, p.av) - 0.62f) / 0.08f, 2.f)) + 0.35f * std::exp(-r * r / 0.06f));
+    }
+    s.albedo.at(p.x, p.y) = c;
+    s.height.at(p.x, p.y) = h;
+    s.gloss.at(p.x, p.y) = gloss;
+    s.glow.at(p.x, p.y) = glow;
+}
+
+using CrateStyle = std::function<void(Surface&, const FacePos&, uint32_t)>;
+
+Image PaintCrate(const Recipe& r, Context&) {
+    auto [w, h] = r.Size(512, 512);
+    static const std::map<std::string, CrateStyle> styles{
+        {"wood", CrateWood}, {"steel", CrateSteel}, {"ornate", CrateOrnate}, {"energy", CrateEnergy}};
+    std::string style = r.Text("style");
+    auto it = styles.find(style);
+    if (it == styles.end()) throw std::runtime_error(r.Origin() + ": unknown style \"" + style + "\"");
+    uint32_t seed = uint32_t(r.Integer("seed", 1));
+    Surface s(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            FacePos p;
+            p.u = (float(x) + 0.5f) / float(w) * 2 - 1;
+            p.v = (float(y) + 0.5f) / float(h) * 2 - 1;
+            p.au = std::fabs(p.u);
+            p.av = std::fabs(p.v);
+            p.k = float(w) / 2;
+            p.x = x;
+            p.y = y;
+            it->second(s, p, seed);
+        }
+    Lighting l;
+    // Faces are shown turned and mirrored; light from nearly in front keeps
+    // every face believable.
+    l.light = Light(-0.3f, -0.4f, 0.87f);
+    l.wrap = false;
+    l.depth = 10;
+    return Finish(s, ReadLighting(r, l));
+}
+
+// The three outer sides of the board's slab: 16 or 12 units long, half a
+// unit high, with the picture repeated every 4 units along and once over the
+// height, its top row at the bottom edge of the slab. The bricks are laid out
+// in those real proportions (so they look squeezed in the picture itself) and
+// lit from above.
+Image PaintBrick(const Recipe& r, Context&) {
+    auto [w, h] = r.Size(512, 512);
+    uint32_t seed = uint32_t(r.Integer("seed", 3));
+    const float length = 4.f, height = 0.51f;
+    // Paint in true proportions first, then fit to the picture.
+    const int scale = 256; // pixels per unit
+    const int W = int(length * float(scale)), H = int(height * float(scale));
+    Surface s(W, H);
+    const float courseH = height / 4, brickL = 0.4f, mortar = 0.012f;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            float wx = (float(x) + 0.5f) / float(scale), wy = (float(y) + 0.5f) / float(scale); // wy: down from the top
+            int course = int(wy / courseH);
+            float shift = (course & 1) ? brickL / 2 : 0;
+            float bx = std::fmod(wx + shift, length);
+            int brick = int(bx / brickL);
+            float lx = bx - float(brick) * brickL, ly = wy - float(course) * courseH;
+            float u = wx / length, v = wy / height;
+            float grit = Fbm2(u * 64, v * 8, 3, 64, seed + 1);
+            float edge = std::min({lx, brickL - lx, ly, courseH - ly}) - mortar / 2 + grit * 0.004f;
+            float rnd = HashUnit(brick, course, 0, seed);
+            // Dark stone bricks of the slab, weathered towards the bottom.
+            Colour stone = Mix(Hex(0x4a3e3a), Hex(0x6a5a50), rnd);
+            stone = Mix(stone, Hex(0x7a4a32), HashUnit(brick, course, 1, seed) * 0.35f);
+            float blotch = Fbm2(u * 16, v * 2, 4, 16, seed + 2);
+            stone = stone * (0.85f + 0.2f * blotch + 0.1f * grit);
+            stone = stone * (1.05f - 0.35f * v);
+            Colour m = Hex(0x8a8274) * (0.75f + 0.2f * grit) * (1.05f - 0.4f * v);
+            // A capstone course along the top edge.
+            if (wy < 0.03f) {
+                stone = Hex(0x8a8478) * (0.9f + 0.1f * grit);
+                edge = std::min(0.03f - wy, wy + 0.01f);
+            }
+            float ek = edge * float(scale);
+            s.albedo.at(x, y) = edge > 0 ? stone : m;
+            s.height.at(x, y) = edge > 0 ? BevelProfile(ek, 3.f) * (0.9f + 0.1f * grit) : 0.1f;
+            s.gloss.at(x, y) = 0.1f;
+        }
+    Lighting l;
+    l.light = Light(-0.25f, -0.7f, 0.67f); // from above
+    l.depth = 4;
+    Image lit = Finish(s, ReadLighting(r, l));
+    // Fit into the picture: the picture's top row is the slab's bottom.
+    Image out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float sx = (float(x) + 0.5f) / float(w) * float(W);
+            float sy = (1 - (float(y) + 0.5f) / float(h)) * float(H);
+            // Average over the squeezed span along the slab.
+            Colour sum(0);
+            int taps = W / w;
+            for (int k = 0; k < taps; ++k) sum += lit.Bilinear(sx - float(taps) / 2 + float(k) + 0.5f, sy, true);
+            out.at(x, y) = sum * (1.f / float(taps));
+        }
+    return out;
+}
+
+} // namespace
 
 void RegisterMaterialPainters() {
     RegisterPainter("floor", PaintFloor);
     RegisterPainter("wall", PaintWall);
+    RegisterPainter("crate", PaintCrate);
+    RegisterPainter("brick", PaintBrick);
 }
 
 } // namespace pictures

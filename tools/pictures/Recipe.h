@@ -26,6 +26,8 @@ public:
     float Number(const std::string& key, float fallback) const;
     int Integer(const std::string& key, int fallback) const;
     Colour Tint(const std::string& key, const Colour& fallback) const; // "#rrggbb"
+    // Every entry in file order, for recipes whose lines form a sequence.
+    const std::vector<std::pair<std::string, std::string>>& Entries() const { return entries_; }
     // "size = width height".
     std::pair<int, int> Size(int fallbackW, int fallbackH) const;
 

@@ -1,6 +1,0 @@
-#include "Painters.h"
-namespace pictures {
-void RegisterBallPainter() {}
-void RegisterSignPainters() {}
-void RegisterHelpPainter() {}
-}
