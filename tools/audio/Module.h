@@ -11,7 +11,7 @@
 
 namespace audio {
 
-enum class CellEffect { None, Retrigger, NoteDelay, Tempo, Speed };
+enum class CellEffect { None, Retrigger, NoteDelay, Tempo, Speed, Pan };
 
 struct Cell {
     static constexpr int kEmpty = -1;
@@ -20,7 +20,8 @@ struct Cell {
     int instrument = 0;    // 1-based, 0 = none
     int volume = -1;       // 0..64, -1 = none
     CellEffect effect = CellEffect::None;
-    int param = 0;         // ticks for Retrigger and NoteDelay, value for Tempo and Speed
+    int param = 0;         // ticks for Retrigger and NoteDelay, value for Tempo and Speed,
+                           // 0 (left) to 255 (right) for Pan
 };
 
 struct Pattern {

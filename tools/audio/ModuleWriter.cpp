@@ -251,6 +251,7 @@ std::vector<uint8_t> WriteIt(const Song& song)
                     case CellEffect::Tempo: packed.U8(20); packed.U8(c.param); break;         // Txx
                     case CellEffect::Retrigger: packed.U8(17); packed.U8(c.param & 15); break; // Q0x
                     case CellEffect::NoteDelay: packed.U8(19); packed.U8(0xD0 | (c.param & 15)); break; // SDx
+                    case CellEffect::Pan: packed.U8(24); packed.U8(std::clamp(c.param, 0, 255)); break;  // Xxx
                     case CellEffect::None: break;
                     }
                 }
@@ -319,6 +320,7 @@ std::vector<uint8_t> WriteXm(const Song& song)
                 case CellEffect::Tempo: effect = 0xF; param = std::max(c.param, 32); break;
                 case CellEffect::Retrigger: effect = 0xE; param = 0x90 | (c.param & 15); break;
                 case CellEffect::NoteDelay: effect = 0xE; param = 0xD0 | (c.param & 15); break;
+                case CellEffect::Pan: effect = 0x8; param = std::clamp(c.param, 0, 255); break;
                 case CellEffect::None: break;
                 }
                 const int volume = c.volume >= 0 ? 0x10 + std::clamp(c.volume, 0, 64) : 0;

@@ -28,6 +28,7 @@ struct Track {
     int low = 48, high = 72;
     StyleSpec style;
     int voices = 0;
+    int pan = -1;        // 0..255 on every note, -1 for the instrument's own
 };
 
 struct RhythmItem {
@@ -480,6 +481,7 @@ private:
     void ReadHeader(const std::vector<Line>& lines);
     Pattern CompileSection(const Section& section);
     void CompileTrack(const Track& track, const Section& section, std::vector<Strike>& out);
+    void CompileTrackNotes(const Track& track, const Section& section, std::vector<Strike>& out);
     void CompileKit(const Kit& kit, const Section& section, std::vector<Strike>& out);
     void NotesToStrikes(const Track& track, const std::vector<NoteEvent>& events,
                         double volume, const Line& where, std::vector<Strike>& out);
@@ -636,6 +638,8 @@ void Compiler::ReadHeader(const std::vector<Line>& lines)
             if (o.Has("style"))
                 track.style = ParseStyle(o.Text("style", ""), line);
             track.voices = o.Int("voices", 0);
+            if (o.Has("pan"))
+                track.pan = std::clamp(static_cast<int>(std::lround(128 + 127 * o.Number("pan", 0))), 0, 255);
             o.Finish();
             track.firstChannel = channel;
             channel += track.channels;
@@ -898,6 +902,18 @@ void Compiler::StyleToStrikes(const Track& track, const StyleSpec& style, const 
 
 void Compiler::CompileTrack(const Track& track, const Section& section, std::vector<Strike>& out)
 {
+    const size_t first = out.size();
+    CompileTrackNotes(track, section, out);
+    if (track.pan >= 0)
+        for (size_t i = first; i < out.size(); ++i)
+            if (out[i].note >= 0 && out[i].effect == CellEffect::None) {
+                out[i].effect = CellEffect::Pan;
+                out[i].param = track.pan;
+            }
+}
+
+void Compiler::CompileTrackNotes(const Track& track, const Section& section, std::vector<Strike>& out)
+{
     const auto it = section.parts.find(track.name);
     StyleSpec style = track.style;
     double volume = track.volume;
@@ -917,7 +933,7 @@ void Compiler::CompileTrack(const Track& track, const Section& section, std::vec
     while (first < line.words.size() && line.words[first].find('=') != std::string::npos)
         ++first;
     std::string copyOf;
-    int transpose = 0;
+    int transpose = 0, delay = 0;
     {
         Line optionLine = line;
         optionLine.words.resize(first);
@@ -927,6 +943,7 @@ void Compiler::CompileTrack(const Track& track, const Section& section, std::vec
             style = ParseStyle(o.Text("style", ""), line);
         copyOf = o.Text("copy", "");
         transpose = o.Int("transpose", 0);
+        delay = o.Int("delay", 0);
         o.Finish();
     }
     volume *= section.dyn;
@@ -952,6 +969,22 @@ void Compiler::CompileTrack(const Track& track, const Section& section, std::vec
         for (NoteEvent& e : events)
             for (int& p : e.pitches)
                 p += transpose;
+        if (delay > 0) {
+            // An echo: everything later by some rows, what runs past the end cut off.
+            std::vector<NoteEvent> later;
+            NoteEvent silence;
+            silence.length = delay;
+            later.push_back(silence);
+            for (NoteEvent e : events) {
+                e.start += delay;
+                if (e.start >= section.rows)
+                    break;
+                e.length = std::min(e.length, section.rows - e.start);
+                e.hold = false;
+                later.push_back(e);
+            }
+            events = later;
+        }
         NotesToStrikes(track, events, volume, line, out);
         return;
     }
@@ -1069,6 +1102,8 @@ Pattern Compiler::CompileSection(const Section& section)
         // beat full, other beats a little softer, notes between beats softer still.
         if (s.metric)
             s.velocity *= s.row % barRows == 0 ? 1.0 : s.row % rowsPerBeat == 0 ? 0.93 : 0.85;
+        else if (s.note >= 0)
+            s.velocity *= s.row % barRows == 0 ? 1.0 : s.row % rowsPerBeat == 0 ? 0.96 : 0.92;
         Cell& cell = pattern.cells[static_cast<size_t>(s.row * channels + s.channel)];
         if (s.note == Cell::kNoteOff && cell.note != Cell::kEmpty)
             continue;

@@ -5,7 +5,7 @@
 //   rows_per_beat 4            a beat is always 24 ticks: 4 rows of 6 ticks
 //   beats_per_bar 4            mix 48 (the .it mixing volume)
 //   instrument NAME FILE [volume=v] [pan=p]    FILE.ins in the instruments folder
-//   track NAME INSTRUMENT [channels=n] [volume=0..64] [range=c3:c5]
+//   track NAME INSTRUMENT [channels=n] [volume=0..64] [range=c3:c5] [pan=-1..1]
 //         [style=pad | chord:RHYTHM | arp:RHYTHM | bass:RHYTHM] [voices=n]
 //   rhythm NAME ITEM:LEN ...   ITEM: iN chord tone N (i0 = lowest of the
 //         voicing, higher N climb by octaves), x whole chord, dN bass degree
@@ -24,6 +24,9 @@
 // octave left out means the one nearest the previous note, ' and , move an
 // octave up or down; r rest, ~ hold; [c4 e g]:8 a chord; ! accent, ? soft,
 // @40 a volume; ( ... )*2 repeats; | checks that a bar ends there.
+// Every note takes a light metric accent: the first beat of a bar full,
+// other beats and the notes between them a little softer (accompaniment and
+// drums a little more so).
 #pragma once
 
 #include "Module.h"
