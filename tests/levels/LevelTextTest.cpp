@@ -1,15 +1,12 @@
 // Level designs as text and the maker that turns them into set files.
 #include "LevelText.h"
+#include "RunProgram.h"
 #include "TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -65,18 +62,9 @@ std::string SecondRecord()
     return record;
 }
 
-// Runs the maker with two arguments, no shell; its exit status.
 int RunMaker(const std::string& input, const std::string& output)
 {
-    std::vector<std::string> args = {CALBRA_LEVEL_MAKER, input, output};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunProgram({CALBRA_LEVEL_MAKER, input, output});
 }
 
 } // namespace

@@ -29,7 +29,8 @@ const char kUsage[] =
     "  -h, --help          this text\n"
     "\n"
     "Exit status: 0 when every level solved has a solution, 1 when a level has\n"
-    "none, is not fit for play or was given up, 2 on a usage or file error.\n";
+    "none, is not fit for play or was given up, or a set holds no level, 2 on a\n"
+    "usage or file error.\n";
 
 struct cOptions {
     int level = -1;
@@ -100,6 +101,7 @@ bool SolveSet(const std::string& path, const std::vector<char>& bytes, const cOp
     std::printf("%s: %s\n", path.c_str(), Plural(count, "level", "levels").c_str());
     if (bytes.size() % kBoardSize != 0)
         std::printf("  %zu bytes after the last whole level are not a level\n", bytes.size() % kBoardSize);
+    if (count == 0) return false;
     if (options.level >= count) {
         std::printf("  no level %d\n", options.level);
         return false;

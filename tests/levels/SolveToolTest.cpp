@@ -1,0 +1,75 @@
+// calbra-solve as a player or designer runs it: what it prints and its exit status.
+#include "RunProgram.h"
+#include "TempGameFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A record from up to 12 rows of tile letters; the rest is wall.
+std::string Record(std::initializer_list<std::string> rows)
+{
+    std::string record(192, 'W');
+    int r = 0;
+    for (const std::string& row : rows) record.replace(16 * r++, row.size(), row);
+    return record;
+}
+
+const std::string kOneRoll = Record({"BVVFVVVVVVVVVVVC"});
+// The crate can only slide towards the flame, which stops it in the way.
+const std::string kBlocked = Record({"BVVCVVVVFVVVVVVV"});
+// The crate must leave the corridor through the pocket below it.
+const std::string kPocket = Record({"BVVCVVVVVFVVVVVV", "WWWV", "WWWV"});
+const std::string kNoCrate = Record({"BVVFVVVVVVVVVVVV"});
+
+} // namespace
+
+TEST(SolveTool, PrintsEachLevelsAnswerAndFailsWhenOneHasNone)
+{
+    TempGameFolder folder;
+    folder.Write("Good.niv", kOneRoll + kPocket);
+    folder.Write("Mixed.niv", kPocket + kBlocked + kNoCrate);
+
+    EXPECT_EQ(0, RunProgram({CALBRA_SOLVER, "Good.niv"}, "good.txt"));
+    std::string good = folder.Read("good.txt");
+    EXPECT_NE(std::string::npos, good.find("Good.niv: 2 levels\n")) << good;
+    EXPECT_NE(std::string::npos, good.find("  level 0: 1 move (1 push, 0 switches), ")) << good;
+    EXPECT_NE(std::string::npos, good.find(" ms: right\n")) << good;
+    EXPECT_NE(std::string::npos, good.find("  level 1: 4 moves (2 pushes, 2 switches), ")) << good;
+    EXPECT_NE(std::string::npos, good.find(" ms: switch down switch right\n")) << good;
+
+    EXPECT_EQ(1, RunProgram({CALBRA_SOLVER, "Mixed.niv"}, "mixed.txt"));
+    std::string mixed = folder.Read("mixed.txt");
+    EXPECT_NE(std::string::npos, mixed.find("  level 1: no solution (")) << mixed;
+    EXPECT_NE(std::string::npos, mixed.find("  level 2: not fit for play: no crate\n")) << mixed;
+
+    EXPECT_EQ(1, RunProgram({CALBRA_SOLVER, "--level", "1", "Mixed.niv"}, "one.txt"));
+    std::string one = folder.Read("one.txt");
+    EXPECT_EQ(std::string::npos, one.find("level 0:")) << one;
+    EXPECT_NE(std::string::npos, one.find("  level 1: no solution (")) << one;
+
+    EXPECT_EQ(1, RunProgram({CALBRA_SOLVER, "--summary", "Good.niv", "Mixed.niv"}, "summary.txt"));
+    EXPECT_EQ("Good.niv: 2 levels\n  moves: 1 4\nMixed.niv: 3 levels\n  moves: 4 - -\n", folder.Read("summary.txt"));
+    EXPECT_EQ(0, RunProgram({CALBRA_SOLVER, "-s", "-p", "Good.niv"}, "pushes.txt"));
+    EXPECT_EQ("Good.niv: 2 levels\n  pushes: 1 2\n", folder.Read("pushes.txt"));
+}
+
+TEST(SolveTool, ReportsUsageAndFileErrors)
+{
+    TempGameFolder folder;
+    folder.Write("Good.niv", kOneRoll);
+    folder.Write("Empty.niv", "");
+    EXPECT_EQ(2, RunProgram({CALBRA_SOLVER}, "out.txt"));
+    EXPECT_EQ(2, RunProgram({CALBRA_SOLVER, "--level"}, "out.txt"));
+    EXPECT_EQ(2, RunProgram({CALBRA_SOLVER, "--level", "x", "Good.niv"}, "out.txt"));
+    EXPECT_EQ(2, RunProgram({CALBRA_SOLVER, "--what", "Good.niv"}, "out.txt"));
+    EXPECT_EQ(2, RunProgram({CALBRA_SOLVER, "Missing.niv"}, "out.txt"));
+    // A set without a whole level, or without the level asked for, has nothing solved.
+    EXPECT_EQ(1, RunProgram({CALBRA_SOLVER, "Empty.niv"}, "out.txt"));
+    EXPECT_EQ(1, RunProgram({CALBRA_SOLVER, "-l", "1", "Good.niv"}, "out.txt"));
+    EXPECT_NE(std::string::npos, folder.Read("out.txt").find("  no level 1\n"));
+    EXPECT_EQ(0, RunProgram({CALBRA_SOLVER, "--help"}, "out.txt"));
+    EXPECT_EQ(0u, folder.Read("out.txt").find("Usage: calbra-solve"));
+}
