@@ -1,18 +1,104 @@
-// The playing screen: plays the levels of a set from a start level. Escape
-// leaves (back to the level-set choice); finishing the set sets setCompleted.
+// The playing screen: plays the levels of a set one after the other from a
+// start level, in 3D. The arrow keys push the active piece (the ball or the
+// crate), Enter or Space switch pieces at rest, F2 restarts the level, the
+// digits 1 to 7 choose the camera, Escape leaves. A level is solved when no
+// flame burns; the next one follows with applause, and after the last one the
+// screen finishes with setCompleted. The player's progress in the set is
+// recorded when the screen is destroyed.
+//
+// The rules of play are cLevel's; this screen turns keys into moves, advances
+// a move every frame against the clock, plays the sounds, and draws the board
+// (display lists built once per level), the pieces, the flames and the smoke.
 #pragma once
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdint>
 #include <string>
 
+#include "Audio.h"
+#include "Camera.h"
+#include "Level.h"
 #include "Stage.h"
+
+class cParticleSystem;
 
 class cGame : public cStage {
 public:
-    bool setCompleted = false; // the last level of the set has been solved
-    std::string setName;       // at most 32 characters
-    int levelIndex;
+    // Pictures: -1 when the file is missing (the surface is then drawn plain).
+    int floorTexture = -1, wallTexture = -1, ballTexture = -1, crateTexture = -1; // chosen per level
+    int backdropTextures[4] = {-1, -1, -1, -1}; // left, right, down, front
+    int smokeTexture = -1, lightmapTexture = -1, envTexture = -1, brickTexture = -1;
+    // Display lists; 0 while not built.
+    GLuint floorList = 0, backdropList = 0, ballList = 0, crateList = 0, glowList = 0, wallList = 0;
 
+    int levelIndex;      // the level being played, from 0, shown as it is
+    std::string setName; // the set's file name without ".niv", at most 32 characters
+    std::int8_t dirX = 0, dirY = 0; // direction of the current move
+    cLevel model;
+    cCamera camera;
+    GLUquadric* quadric = nullptr;
+    cVec2 ballPos, cratePos;
+    cVec2 speed;           // tiles per millisecond during a move
+    float ballMatrix[16];  // the ball's orientation, column-major
+    bool moving = false;   // the active piece is sliding
+    bool moveSoundPending = false; // the current move has not played its sound yet
+    std::uint32_t lastTime = 0;    // clock at the previous frame
+    cParticleSystem* flameEffect = nullptr; // "Calbra" of Ini/Game.ini, or nullptr when it is missing
+    cParticleSystem* smokeEffect = nullptr; // "Smoke" of Ini/Game.ini, or nullptr when it is missing
+    RefPtr<OutputStream> ballSound, crateSound, flameSound, changeSound, applauseSound;
+    bool setCompleted = false; // for the switcher: the last level of the set was solved
+    // A level of the set has been shown. Until then nothing was played, the
+    // set's progress is not touched, and reaching the end of the set (the
+    // file is missing, or holds no playable level from the start index on)
+    // is not a completed set.
+    bool played = false;
+
+    // setName: the set's file name without ".niv" (32 characters are kept);
+    // levelIndex: the level to start at. Reads that level and builds its
+    // scene; when there is none the screen is finished at once.
     cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> device, float soundVolume);
+    ~cGame() override;
+
+    // The next level (first: the start level), with its scene. A level
+    // without a ball or without a crate cannot be played: it is passed over
+    // as if solved, without applause. At the end of the set the screen
+    // finishes.
+    void LoadLevel(bool first);
+
+    // One frame: advances a move by the elapsed time, follows with the
+    // camera, draws, and moves on when the level is solved.
     void Draw() override;
+    // Starts a move of the active piece in direction (dx, dy).
+    void StartMove(std::int8_t dx, std::int8_t dy);
     void Keyboard(unsigned char key, int x, int y) override;
     void SpecialKey(int key, int x, int y) override;
+
+    // Scene building.
+    void BuildBackdrop();
+    void BuildScene();
+    // One quad, h high, on a side of the unit cell at the origin, facing out:
+    // west x = 0, east x = 1, south z = 1, north z = 0.
+    static void FaceWest(float h);
+    static void FaceEast(float h);
+    static void FaceSouth(float h);
+    static void FaceNorth(float h);
+
+    // Frame drawing: the board, the pieces, glows, flames and smoke.
+    void DrawScene();
+    // The level number and the active piece in the top corners.
+    void DrawOverlay();
+
+    // The active piece's position.
+    cVec2& ActivePosition() { return model.ballActive ? ballPos : cratePos; }
+
+private:
+    void BuildWallList();
+    void WallSurfaces(int column, int row);
+    void WallShading(int column, int row);
+    void DeleteLevelScene();
+    void RollBall(cVec2 before);
+
+    int windowWidth = 0, windowHeight = 0; // the configured display mode, for the overlay
+    char caption[32] = {};
 };
