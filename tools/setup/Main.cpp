@@ -1,0 +1,50 @@
+// calbra-setup: chooses the display mode of calbra-game and writes it to
+// "./Ini/Options.ini" in the game's folder (the working folder), then starts
+// the game. The game starts this tool when no display mode is set.
+//
+//   calbra-setup                         the dialog
+//   calbra-setup --resolution WxH:D@R    writes the setting and ends (scripts, tests)
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdio>
+#include <cstring>
+
+#include "DisplayModes.h"
+#include "Programs.h"
+#include "SetupDialog.h"
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], "--resolution") == 0) {
+        SetupMode mode;
+        if (argc != 3 || !ParseResolution(argv[2], mode)) {
+            std::fprintf(stderr, "usage: calbra-setup [--resolution WxH:D@R]\n"
+                                 "  W, H: 1 to 16384; D: 0 (window), 16, 24 or 32; R: 0 to 1000 hertz\n");
+            return 2;
+        }
+        if (!WriteResolution(mode)) {
+            std::fprintf(stderr, "calbra-setup: cannot write Ini/Options.ini\n");
+            return 1;
+        }
+        return 0;
+    }
+    if (argc >= 2) {
+        std::fprintf(stderr, "usage: calbra-setup [--resolution WxH:D@R]\n");
+        return 2;
+    }
+
+    QApplication application(argc, argv);
+    std::vector<SetupMode> modes = QueryDisplayModes();
+    if (modes.empty()) {
+        QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(640, 480);
+        modes = FallbackModes(screen.width(), screen.height());
+    }
+    SetupDialog dialog(GroupModes(modes), [] { StartProgram("./calbra-game", {}); });
+    SetupMode current;
+    if (ReadResolution(current))
+        dialog.Show(current);
+    dialog.exec();
+    return 0;
+}

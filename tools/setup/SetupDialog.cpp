@@ -1,0 +1,119 @@
+#include "SetupDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+SetupDialog::SetupDialog(std::vector<SetupResolution> sizes, std::function<void()> startGame, QWidget* parent)
+    : QDialog(parent), sizes(std::move(sizes)), startGame(std::move(startGame))
+{
+    setWindowTitle(QStringLiteral("Calbra setup"));
+    sizeBox = new QComboBox(this);
+    for (const SetupResolution& size : this->sizes)
+        sizeBox->addItem(QStringLiteral("%1 x %2").arg(size.width).arg(size.height));
+    fullScreenBox = new QCheckBox(QStringLiteral("Full screen"), this);
+    depthBox = new QComboBox(this);
+    for (int depth : kSetupDepths)
+        depthBox->addItem(QStringLiteral("%1 bits").arg(depth), depth);
+    depthBox->setCurrentIndex(depthBox->count() - 1);
+    rateBox = new QComboBox(this);
+    errorLabel = new QLabel(this);
+    errorLabel->hide();
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Resolution"), sizeBox);
+    form->addRow(QString(), fullScreenBox);
+    form->addRow(QStringLiteral("Colour depth"), depthBox);
+    form->addRow(QStringLiteral("Refresh rate"), rateBox);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("Play"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("Quit"), QDialogButtonBox::RejectRole);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(errorLabel);
+    layout->addWidget(buttons);
+
+    connect(buttons, &QDialogButtonBox::accepted, this, &SetupDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &SetupDialog::reject);
+    connect(sizeBox, &QComboBox::currentIndexChanged, this, [this] { FillRates(); });
+    connect(fullScreenBox, &QCheckBox::toggled, this, [this](bool on) {
+        depthBox->setEnabled(on);
+        rateBox->setEnabled(on);
+    });
+    // A window is the safe first choice: it never changes the display.
+    fullScreenBox->setChecked(false);
+    depthBox->setEnabled(false);
+    rateBox->setEnabled(false);
+    FillRates();
+}
+
+void SetupDialog::FillRates()
+{
+    rateBox->clear();
+    rateBox->addItem(QStringLiteral("Default"), 0);
+    int index = sizeBox->currentIndex();
+    if (index >= 0 && index < static_cast<int>(sizes.size()))
+        for (int rate : sizes[index].rates)
+            rateBox->addItem(QStringLiteral("%1 Hz").arg(rate), rate);
+}
+
+SetupMode SetupDialog::Chosen() const
+{
+    SetupMode mode;
+    int index = sizeBox->currentIndex();
+    if (index < 0 || index >= static_cast<int>(sizes.size()))
+        return mode;
+    mode.width = sizes[index].width;
+    mode.height = sizes[index].height;
+    if (fullScreenBox->isChecked()) {
+        mode.depth = depthBox->currentData().toInt();
+        mode.refresh = rateBox->currentData().toInt();
+    }
+    return mode;
+}
+
+void SetupDialog::Show(const SetupMode& mode)
+{
+    auto it = std::find_if(sizes.begin(), sizes.end(), [&](const SetupResolution& r) {
+        return r.width == mode.width && r.height == mode.height;
+    });
+    if (it == sizes.end()) {
+        sizes.push_back({mode.width, mode.height, {}});
+        sizeBox->addItem(QStringLiteral("%1 x %2").arg(mode.width).arg(mode.height));
+        it = sizes.end() - 1;
+    }
+    if (mode.refresh >= 2 && std::find(it->rates.begin(), it->rates.end(), mode.refresh) == it->rates.end()) {
+        it->rates.push_back(mode.refresh);
+        std::sort(it->rates.begin(), it->rates.end());
+    }
+    sizeBox->setCurrentIndex(static_cast<int>(it - sizes.begin()));
+    FillRates();
+    fullScreenBox->setChecked(mode.depth != 0);
+    if (mode.depth != 0) {
+        int depth = depthBox->findData(mode.depth);
+        if (depth >= 0)
+            depthBox->setCurrentIndex(depth);
+        int rate = rateBox->findData(mode.refresh >= 2 ? mode.refresh : 0);
+        if (rate >= 0)
+            rateBox->setCurrentIndex(rate);
+    }
+}
+
+void SetupDialog::accept()
+{
+    SetupMode mode = Chosen();
+    if (mode.width == 0 || !WriteResolution(mode)) {
+        errorLabel->setText(QStringLiteral("The setting could not be written to Ini/Options.ini."));
+        errorLabel->show();
+        return;
+    }
+    QDialog::accept();
+    if (startGame)
+        startGame();
+}
