@@ -81,8 +81,10 @@ Colour Marble(const P3& p, uint32_t seed) {
 
 Colour BeachBall(const P3& p) {
     const Colour gores[6] = {Hex(0xe0302a), Hex(0xf6f2ea), Hex(0xf4c21a), Hex(0x2a62d8), Hex(0xf6f2ea), Hex(0x2aa84a)};
+    // Turned by half a gore, so that the picture's own seam runs down the
+    // middle of a gore rather than along a gore's edge.
     float lon = std::atan2(p.y, p.x);
-    float t = (lon + 3.14159265f) / 6.2831853f * 6.f;
+    float t = std::fmod((lon + 3.14159265f) / 6.2831853f * 6.f + 0.5f, 6.f);
     int g = std::clamp(int(t), 0, 5);
     float f = t - float(g);
     Colour c = gores[g];

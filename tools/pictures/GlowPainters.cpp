@@ -106,7 +106,7 @@ Image PaintRing(const Recipe& r, Context&) {
         float ring = std::exp(-x * x);
         // A softer wake inside the front, as a shock wave leaves behind it.
         float wake = d < radius ? 0.3f * std::exp(-std::pow((radius - d) / 0.2f, 2.f)) : 0.f;
-        return Colour(1) * ((ring + wake) * vary * Falloff(d * 0.97f));
+        return Colour(1) * ((ring + wake) * vary * (1 - SmoothStep(0.84f, 0.97f, d)));
     });
 }
 

@@ -181,42 +181,44 @@ void FloorMetal(Surface& s, uint32_t seed) {
         }
 }
 
-// The motif of a mosaic tile: an eight-pointed star in gold on deep blue,
-// in a ring of white and terracotta. u, v from -1 to 1.
+// The motif of a mosaic tile: an eight-pointed star in gold with a red
+// heart on deep blue, in a white ring, terracotta in the corners. u, v from
+// -1 to 1.
 Colour MosaicMotif(float u, float v) {
     float r = std::hypot(u, v), a = std::atan2(v, u);
-    float star = 0.52f + 0.2f * std::cos(a * 8.f);
-    star = std::pow(std::fabs(std::cos(a * 4.f)), 0.6f) * 0.42f + 0.2f;
-    if (r < 0.12f) return Hex(0xc0392b);
-    if (r < star) return Hex(0xe8b84a);
-    if (r > 0.7f && r < 0.8f) return Hex(0xf0ead8);
-    if (r >= 0.8f && r < 0.88f) return Hex(0xb5562e);
-    if (std::max(std::fabs(u), std::fabs(v)) > 0.9f) return Hex(0xf0ead8);
-    return Hex(0x1f3f7a);
+    float star = 0.22f + 0.36f * std::pow(std::fabs(std::cos(a * 4.f)), 3.f);
+    if (r < 0.16f) return Hex(0xb8281e);
+    if (r < star) return Hex(0xe8b03a);
+    if (r > 0.7f && r < 0.84f) return Hex(0xeee6d2);
+    if (r >= 0.84f) return Hex(0xb05a30);
+    return Hex(0x1d3c82);
 }
 
 void FloorMosaic(Surface& s, uint32_t seed) {
     const int size = s.albedo.width, T = size / 4;
-    const int pieces = 13; // tesserae across a tile
+    const int pieces = 16; // tesserae across a tile
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             GridPos g = Grid(x, y, size, 4);
-            float p = float(T) / float(pieces);
-            int qx = int(g.lx / p), qy = int(g.ly / p);
-            float fx = g.lx - float(qx) * p, fy = g.ly - float(qy) * p;
+            // A wider joint between the board's tiles.
+            float inner = float(T) - 6.f;
+            float tx = g.lx - 3.f, ty = g.ly - 3.f;
+            float p = inner / float(pieces);
+            int qx = std::clamp(int(tx / p), 0, pieces - 1), qy = std::clamp(int(ty / p), 0, pieces - 1);
+            float fx = tx - float(qx) * p, fy = ty - float(qy) * p;
             float gap = std::min({fx, p - fx, fy, p - fy});
             float cu = (float(qx) + 0.5f) / float(pieces) * 2 - 1, cv = (float(qy) + 0.5f) / float(pieces) * 2 - 1;
             Colour c = MosaicMotif(cu, cv);
             float jitter = HashUnit(g.ix * 16 + qx, g.iy * 16 + qy, 0, seed);
-            c = c * (0.82f + 0.3f * jitter);
+            c = c * (0.86f + 0.22f * jitter);
             float grain = TileFbm(g.u, g.v, 48, 2, seed + 2);
             c = c * (0.95f + 0.07f * grain);
-            float d = gap - 1.4f;
-            if (d <= 0) c = Hex(0x8c857a) * 0.8f;
+            float d = std::min(gap - 0.7f, g.edge - 3.f);
+            if (d <= 0) c = Hex(0x4a463e);
             // Each tessera is set a little crooked.
-            float tilt = (HashUnit(g.ix * 16 + qx, g.iy * 16 + qy, 1, seed) - 0.5f) * 0.15f;
+            float tilt = (HashUnit(g.ix * 16 + qx, g.iy * 16 + qy, 1, seed) - 0.5f) * 0.3f;
             s.albedo.at(x, y) = c;
-            s.height.at(x, y) = d > 0 ? BevelProfile(d, 2.2f) * (0.9f + tilt * (fx / p - 0.5f)) : 0.f;
+            s.height.at(x, y) = d > 0 ? BevelProfile(d, 1.2f) * (0.9f + tilt * (fx / p - 0.5f)) : 0.f;
             s.gloss.at(x, y) = d > 0 ? 0.8f : 0.f;
         }
 }

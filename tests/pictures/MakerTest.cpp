@@ -1,0 +1,84 @@
+// The picture maker as the build runs it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Maker : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("calbra-pictures-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int Run(const std::string& recipe, const fs::path& out) {
+        std::string command = std::string("\"") + CALBRA_PICTURE_MAKER + "\" --fonts \"" + CALBRA_PICTURE_FONTS + "\" \"" +
+                              recipe + "\" \"" + out.string() + "\" 2>/dev/null";
+        return std::system(command.c_str());
+    }
+
+    std::string Recipe(const std::string& name) { return std::string(CALBRA_PICTURE_RECIPES) + "/" + name; }
+
+    static std::string Bytes(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    fs::path dir;
+};
+
+TEST_F(Maker, SameRecipeGivesTheSameBytes) {
+    for (const char* recipe : {"Font.pic", "Wall5.pic", "Ball3.pic"}) {
+        SCOPED_TRACE(recipe);
+        fs::path a = dir / "a.jpg", b = dir / "b.jpg";
+        ASSERT_EQ(Run(Recipe(recipe), a), 0);
+        ASSERT_EQ(Run(Recipe(recipe), b), 0);
+        std::string first = Bytes(a);
+        EXPECT_GT(first.size(), 1000u);
+        EXPECT_EQ(first, Bytes(b));
+    }
+}
+
+TEST_F(Maker, BadRecipesFailAndLeaveNoPicture) {
+    const char* bad[] = {
+        "painter = no-such-painter\n",
+        "painter = floor\nstyle = marble\nsize = 512\n",
+        "painter = floor\nstyle = velvet\n",
+        "painter = particle\nsize = 128 128\ncore = bright\n",
+        "painter = particle\nthis line has no equals sign\n",
+        "painter = font\nset0.font = NoSuchFont\n",
+    };
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        fs::path recipe = dir / "bad.pic", out = dir / "out.jpg";
+        std::ofstream(recipe) << text;
+        EXPECT_NE(Run(recipe.string(), out), 0);
+        EXPECT_FALSE(fs::exists(out));
+        EXPECT_FALSE(fs::exists(dir / "out.jpg.part"));
+    }
+}
+
+TEST_F(Maker, HelpTextThatDoesNotFitIsAnError) {
+    // A page whose text would run off the sheet must not be made silently.
+    std::ostringstream text;
+    text << "painter = help\nsize = 1024 1024\ntitle = Help\n";
+    for (int i = 0; i < 60; ++i) text << "para = Line " << i << " of a far too long help text.\n";
+    fs::path recipe = dir / "long.pic", out = dir / "long.jpg";
+    std::ofstream(recipe) << text.str();
+    EXPECT_NE(Run(recipe.string(), out), 0);
+    EXPECT_FALSE(fs::exists(out));
+}
+
+} // namespace
