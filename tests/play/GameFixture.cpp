@@ -1,0 +1,173 @@
+#include "GameFixture.h"
+
+#include <GL/gl.h>
+#include <jpeglib.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "Clock.h"
+#include "GlTestContext.h"
+#include "Shell.h"
+
+namespace {
+
+// One device for the whole test program: opening SDL's mixer each time is slow.
+RefPtr<AudioDevice>& SharedDevice()
+{
+    static RefPtr<AudioDevice> shared = OpenDevice();
+    return shared;
+}
+
+void PutLittleEndian(std::string& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A short WAV sound: 16-bit mono at 22050 Hz, a quiet square wave.
+std::string ToneWav(int milliseconds)
+{
+    const std::uint32_t rate = 22050;
+    const std::uint32_t samples = rate * static_cast<std::uint32_t>(milliseconds) / 1000;
+    std::string out = "RIFF";
+    PutLittleEndian(out, 36 + samples * 2, 4);
+    out += "WAVEfmt ";
+    PutLittleEndian(out, 16, 4);
+    PutLittleEndian(out, 1, 2); // PCM
+    PutLittleEndian(out, 1, 2); // mono
+    PutLittleEndian(out, rate, 4);
+    PutLittleEndian(out, rate * 2, 4);
+    PutLittleEndian(out, 2, 2);
+    PutLittleEndian(out, 16, 2);
+    out += "data";
+    PutLittleEndian(out, samples * 2, 4);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        PutLittleEndian(out, (i / 25) % 2 ? 0x0800u : 0xF800u, 2);
+    return out;
+}
+
+} // namespace
+
+std::string Board(std::initializer_list<const char*> rows)
+{
+    std::string board(kBoardSize, 'V');
+    int row = 0;
+    for (const char* text : rows) {
+        for (int column = 0; column < kBoardColumns && text[column]; ++column)
+            board[column + kBoardColumns * row] = text[column] == '.' ? 'V' : text[column];
+        ++row;
+    }
+    return board;
+}
+
+std::string SolidJpeg(unsigned char r, unsigned char g, unsigned char b, int size)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+    jpeg_mem_dest(&info, &buffer, &length);
+    info.image_width = static_cast<JDIMENSION>(size);
+    info.image_height = static_cast<JDIMENSION>(size);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(static_cast<std::size_t>(size) * 3);
+    for (int x = 0; x < size; ++x) {
+        row[x * 3] = r;
+        row[x * 3 + 1] = g;
+        row[x * 3 + 2] = b;
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::string bytes(reinterpret_cast<char*>(buffer), length);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return bytes;
+}
+
+void GameTest::SetUp()
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!GlTestContext::Ensure(640, 480))
+        GTEST_SKIP() << "no X display";
+    GlTestContext::Reset();
+    // The state StartUp sets once for every screen, and the projection.
+    glEnable(GL_POINT_SMOOTH);
+    glPointSize(4.0f);
+    glEnable(GL_LINE_SMOOTH);
+    glLineWidth(2.0f);
+    glEnable(GL_POLYGON_SMOOTH);
+    glShadeModel(GL_SMOOTH);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    OnReshape(GlTestContext::Width(), GlTestContext::Height());
+
+    for (const char* name : {"ball.wav", "cube.wav", "Calbra.wav", "change.wav", "applaus.wav"})
+        folder.Write(std::string("Wavs/") + name, ToneWav(40));
+    ClockFreeze(kStartClock);
+    device = SharedDevice();
+    AudioLog::Start();
+}
+
+void GameTest::TearDown()
+{
+    AudioLog::Stop();
+    ClockRelease();
+    device = nullptr;
+    GlTestContext::Reset();
+}
+
+void GameTest::WriteSet(const std::string& name, const std::vector<std::string>& levels) const
+{
+    std::string bytes;
+    for (const std::string& level : levels)
+        bytes += level;
+    folder.Write("Levels/" + name + ".niv", bytes);
+}
+
+void GameTest::WritePicture(const std::string& name, unsigned char r, unsigned char g, unsigned char b) const
+{
+    folder.Write("textures/" + name, SolidJpeg(r, g, b));
+}
+
+std::unique_ptr<cGame> GameTest::Start(const std::string& set, int level)
+{
+    return std::make_unique<cGame>(set, level, device, 1.0f);
+}
+
+void GameTest::Frame(cGame& game, std::uint32_t ms)
+{
+    ClockAdvance(ms);
+    game.Draw();
+}
+
+void GameTest::Settle(cGame& game, std::uint32_t ms)
+{
+    for (int i = 0; i < 500 && game.moving; ++i)
+        Frame(game, ms);
+}
+
+void GameTest::Push(cGame& game, int key, std::uint32_t ms)
+{
+    game.SpecialKey(key, 0, 0);
+    Settle(game, ms);
+}
+
+std::vector<int> GameTest::PixelAt(int x, int y)
+{
+    std::vector<unsigned char> rgb = GlTestContext::Pixel(x, y);
+    return {rgb[0], rgb[1], rgb[2]};
+}

@@ -1,0 +1,58 @@
+// What the playing-screen tests share: a current OpenGL context with the
+// state the game sets at start-up, a frozen clock, a temporary game folder
+// with the screen's five sounds, an audio device (SDL's dummy driver) whose
+// use is logged, boards written as text, and a way to drive frames.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Audio.h"
+#include "Game.h"
+#include "TempGameFolder.h"
+
+// The sounds of the playing screen, as the screen names them.
+inline const std::string kBallSound = "./Wavs/ball.wav";
+inline const std::string kCrateSound = "./Wavs/cube.wav";
+inline const std::string kFlameSound = "./Wavs/Calbra.wav";
+inline const std::string kChangeSound = "./Wavs/change.wav";
+inline const std::string kApplauseSound = "./Wavs/applaus.wav";
+
+// One level from rows of text, row 0 first, 16 characters each: "W" wall,
+// "F" flame, "B" ball, "C" crate, "." empty floor. Rows left out are empty.
+std::string Board(std::initializer_list<const char*> rows);
+
+// Bytes of a JPEG picture of one colour.
+std::string SolidJpeg(unsigned char r, unsigned char g, unsigned char b, int size = 32);
+
+class GameTest : public ::testing::Test {
+protected:
+    static constexpr std::uint32_t kStartClock = 500000;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes Levels/<name>.niv with these levels in order.
+    void WriteSet(const std::string& name, const std::vector<std::string>& levels) const;
+    void WritePicture(const std::string& name, unsigned char r, unsigned char g, unsigned char b) const;
+
+    // The screen as the switcher builds it, with the sound volume 1.
+    std::unique_ptr<cGame> Start(const std::string& set, int level = 0);
+
+    // One frame that took ms milliseconds.
+    static void Frame(cGame& game, std::uint32_t ms);
+    // Frames of ms milliseconds until the moving piece rests (at most 500).
+    static void Settle(cGame& game, std::uint32_t ms = 15);
+    // An arrow key (GLUT code), then frames until the piece rests.
+    static void Push(cGame& game, int key, std::uint32_t ms = 15);
+
+    // The RGB of a pixel of the back buffer, (x, y) from the bottom left.
+    static std::vector<int> PixelAt(int x, int y);
+
+    TempGameFolder folder;
+    RefPtr<AudioDevice> device;
+};

@@ -1,0 +1,479 @@
+// What the playing screen builds and draws: the camera modes, the rolling
+// ball, the wall blocks' sides, the board on the screen, the caption and the
+// icon, and the flame and smoke effects.
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+
+#include "Camera.h"
+#include "Clock.h"
+#include "GameFixture.h"
+#include "GlTestContext.h"
+#include "ParticleManager.h"
+#include "ParticleSystem.h"
+#include "Random.h"
+
+namespace {
+
+using Vec3 = std::array<float, 3>;
+
+void ExpectNear(const float* actual, const Vec3& expected, const char* what)
+{
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-4f) << what << "[" << i << "]";
+}
+
+void ExpectColour(const std::vector<int>& pixel, int r, int g, int b, const char* what)
+{
+    EXPECT_NEAR(pixel[0], r, 8) << what;
+    EXPECT_NEAR(pixel[1], g, 8) << what;
+    EXPECT_NEAR(pixel[2], b, 8) << what;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Camera
+
+struct CameraCase {
+    int digit;
+    Vec3 eye, center;             // right after the preset, from eye (1, 2, 3), centre (4, 5, 6)
+    Vec3 followedEye, followedCenter; // after a frame of 5 s with the piece at column 0, row 11
+};
+
+class CameraModes : public ::testing::TestWithParam<CameraCase> {};
+
+TEST_P(CameraModes, EachPresetWritesItsValuesAndFollowsItsTargets)
+{
+    const CameraCase& c = GetParam();
+    cCamera camera;
+    camera.eye[0] = 1, camera.eye[1] = 2, camera.eye[2] = 3;
+    camera.center[0] = 4, camera.center[1] = 5, camera.center[2] = 6;
+    ASSERT_TRUE(camera.Preset(c.digit));
+    EXPECT_EQ(camera.mode, c.digit);
+    ExpectNear(camera.eye, c.eye, "eye");
+    ExpectNear(camera.center, c.center, "center");
+    camera.Follow({0.0f, 11.0f}, 5000);
+    ExpectNear(camera.eye, c.followedEye, "followed eye");
+    ExpectNear(camera.center, c.followedCenter, "followed center");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Digits, CameraModes,
+    ::testing::Values(
+        // Mode 1 swings to the side opposite the piece and stays 12 rows nearer.
+        CameraCase{1, {1, 12, 3}, {8, 0.5f, 6}, {16, 12, 23}, {8, 0.5f, 6}},
+        CameraCase{2, {8, 12, 18}, {4, 0.5f, 6}, {8, 12, 18}, {0, 0.5f, 11}},
+        CameraCase{3, {8, 12, 3}, {8, 0.5f, 6}, {8, 12, 23}, {8, 0.5f, 6}},
+        CameraCase{4, {8, 12, 18}, {8, 0.5f, 6}, {8, 12, 18}, {8, 0.5f, 6}},
+        CameraCase{5, {3, 14, 20}, {8, 0.5f, 6}, {3, 14, 20}, {8, 0.5f, 6}},
+        CameraCase{6, {13, 14, 20}, {8, 0.5f, 6}, {13, 14, 20}, {8, 0.5f, 6}},
+        CameraCase{7, {8, 17, 6}, {8, 0, 5.9f}, {8, 17, 6}, {8, 0, 5.9f}}));
+
+TEST(Camera, OtherDigitsChangeNothing)
+{
+    cCamera camera;
+    for (int digit : {0, 8, 9})
+        EXPECT_FALSE(camera.Preset(digit));
+    EXPECT_EQ(camera.mode, 1);
+    ExpectNear(camera.eye, {8, 12, 18}, "eye");
+    ExpectNear(camera.center, {8, 0.5f, 6}, "center");
+}
+
+TEST_F(GameTest, TheCameraFollowsTheActivePieceByTheFrameTime)
+{
+    WriteSet("Corner", {Board({"...............F", "................", "................", "................",
+                               "................", "................", "................", "................",
+                               "................", "................", "................", "B.............C."})});
+    auto game = Start("Corner");
+    // A quarter of a second goes a quarter of the way.
+    Frame(*game, 250);
+    ExpectNear(game->camera.eye, {10, 12, 19.25f}, "eye after 250 ms");
+    // The crate becomes the target once it is the active piece.
+    game->Keyboard(13, 0, 0);
+    Frame(*game, 1000);
+    ExpectNear(game->camera.eye, {2, 12, 23}, "eye on the crate");
+}
+
+// ---------------------------------------------------------------------------
+// The rolling ball
+
+namespace {
+
+using Matrix = std::array<float, 16>; // column-major
+
+Matrix Rotation(float degrees, float x, float y, float z)
+{
+    const float a = degrees * static_cast<float>(M_PI) / 180.0f;
+    const float c = std::cos(a), s = std::sin(a), k = 1.0f - c;
+    // Column-major: element (row i, column j) at [j * 4 + i].
+    return {x * x * k + c,     y * x * k + z * s, z * x * k - y * s, 0,
+            x * y * k - z * s, y * y * k + c,     z * y * k + x * s, 0,
+            x * z * k + y * s, y * z * k - x * s, z * z * k + c,     0,
+            0,                 0,                 0,                 1};
+}
+
+Matrix Multiply(const Matrix& a, const float* b)
+{
+    Matrix m{};
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row)
+            for (int k = 0; k < 4; ++k)
+                m[column * 4 + row] += a[k * 4 + row] * b[column * 4 + k];
+    return m;
+}
+
+} // namespace
+
+struct RollCase {
+    const char* name;
+    int key;
+    float degrees;
+    float x, y, z; // the axis
+};
+
+class BallRoll : public GameTest, public ::testing::WithParamInterface<RollCase> {};
+
+TEST_P(BallRoll, OneTileTurnsTheBall163DegreesAboutTheWorldAxisAcrossItsPath)
+{
+    const RollCase& c = GetParam();
+    // The ball at (5, 5) with walls two tiles away in every direction.
+    WriteSet("Roll", {Board({"F...............", "................", "................", ".....W..........",
+                             "................", "...W.B.W........", "................", ".....W..........",
+                             "..............C."})});
+    auto game = Start("Roll");
+    Frame(*game, 15);
+    Matrix before;
+    std::copy(game->ballMatrix, game->ballMatrix + 16, before.begin());
+    Push(*game, c.key, 15);
+    ASSERT_NE(game->ballPos.x == 5.0f, game->ballPos.y == 5.0f) << "one tile in one direction";
+    const Matrix expected = Multiply(Rotation(c.degrees, c.x, c.y, c.z), before.data());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(game->ballMatrix[i], expected[i], 1e-4f) << i;
+
+    // The crate's moves leave the ball as it is.
+    std::copy(game->ballMatrix, game->ballMatrix + 16, before.begin());
+    game->Keyboard(13, 0, 0);
+    Push(*game, GLUT_KEY_LEFT, 15);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(game->ballMatrix[i], before[i]) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, BallRoll,
+                         ::testing::Values(RollCase{"Right", GLUT_KEY_RIGHT, 163, 0, 0, -1},
+                                           RollCase{"Left", GLUT_KEY_LEFT, -163, 0, 0, -1},
+                                           RollCase{"Down", GLUT_KEY_DOWN, 163, 1, 0, 0},
+                                           RollCase{"Up", GLUT_KEY_UP, -163, 1, 0, 0}),
+                         [](const ::testing::TestParamInfo<RollCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Wall blocks, as sent to OpenGL (feedback mode: every polygon of the list,
+// with its texture coordinates, turned back into world coordinates).
+
+namespace {
+
+struct Corner {
+    double x, y, z, s, t;
+};
+
+std::vector<std::vector<Corner>> CaptureList(GLuint list)
+{
+    const int width = 640, height = 480;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(-1.0, 17.0, -1.0, 2.0, -14.0, 2.0); // the world box, seen along -z
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_CULL_FACE);
+
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+
+    std::vector<GLfloat> buffer(200000);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    glCallList(list);
+    const int used = glRenderMode(GL_RENDER);
+
+    glEnable(GL_CULL_FACE);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+
+    std::vector<std::vector<Corner>> polygons;
+    const int vertexSize = 3 + 4 + 4;
+    for (int i = 0; i < used;) {
+        const int token = static_cast<int>(buffer[i++]);
+        if (token == GL_POLYGON_TOKEN) {
+            const int count = static_cast<int>(buffer[i++]);
+            std::vector<Corner> polygon;
+            for (int k = 0; k < count; ++k, i += vertexSize) {
+                Corner corner{};
+                gluUnProject(buffer[i], buffer[i + 1], buffer[i + 2], model, projection, viewport, &corner.x,
+                             &corner.y, &corner.z);
+                corner.s = buffer[i + 7];
+                corner.t = buffer[i + 8];
+                polygon.push_back(corner);
+            }
+            polygons.push_back(polygon);
+        } else if (token == GL_PASS_THROUGH_TOKEN) {
+            i += 1;
+        } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
+                   token == GL_COPY_PIXEL_TOKEN) {
+            i += vertexSize;
+        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+            i += 2 * vertexSize;
+        } else {
+            ADD_FAILURE() << "unknown feedback token " << token;
+            break;
+        }
+    }
+    return polygons;
+}
+
+// What a wall list shows, by block (column, row): the sides with the wall
+// picture ("N" far, "S" near, "W" left, "E" right) and the shaded ones.
+struct WallSurfaces {
+    std::map<std::pair<int, int>, std::string> pictured, shaded;
+    std::map<std::pair<int, int>, std::array<double, 4>> tops; // s0, s1, t0, t1
+    std::map<std::pair<int, int>, std::array<double, 2>> nearStrips; // t0, t1 of the near side
+};
+
+WallSurfaces Classify(const cLevel& model, const std::vector<std::vector<Corner>>& polygons)
+{
+    const auto wall = [&](int c, int r) { return model.GetTile(c, r) == 'W'; };
+    std::map<std::pair<int, int>, std::map<char, bool>> pictured, shaded;
+    WallSurfaces result;
+    for (const auto& polygon : polygons) {
+        double lo[5] = {1e9, 1e9, 1e9, 1e9, 1e9}, hi[5] = {-1e9, -1e9, -1e9, -1e9, -1e9};
+        for (const Corner& k : polygon) {
+            const double v[5] = {k.x, k.y, k.z, k.s, k.t};
+            for (int j = 0; j < 5; ++j)
+                lo[j] = std::min(lo[j], v[j]), hi[j] = std::max(hi[j], v[j]);
+        }
+        const double eps = 1e-3;
+        const bool full = hi[3] - lo[3] > 0.99 && hi[4] - lo[4] > 0.99; // the whole smoke picture
+        std::pair<int, int> block;
+        char side;
+        if (hi[1] - lo[1] < eps) { // the top
+            block = {static_cast<int>(std::floor(lo[0] + eps)), static_cast<int>(std::floor(lo[2] + eps))};
+            auto& top = result.tops[block];
+            top = {lo[3], hi[3], lo[4], hi[4]};
+            continue;
+        }
+        if (hi[0] - lo[0] < eps) { // a left or right side
+            const int x = static_cast<int>(std::lround(lo[0])), r = static_cast<int>(std::floor(lo[2] + eps));
+            if (wall(x, r) && !wall(x - 1, r))
+                block = {x, r}, side = 'W';
+            else
+                block = {x - 1, r}, side = 'E';
+        } else { // a far or near side
+            const int z = static_cast<int>(std::lround(lo[2])), c = static_cast<int>(std::floor(lo[0] + eps));
+            if (wall(c, z) && !wall(c, z - 1))
+                block = {c, z}, side = 'N';
+            else
+                block = {c, z - 1}, side = 'S';
+            if (!full && side == 'S')
+                result.nearStrips[block] = {lo[4], hi[4]};
+        }
+        (full ? shaded : pictured)[block][side] = true;
+    }
+    const auto collect = [](const auto& found, std::map<std::pair<int, int>, std::string>& out) {
+        for (const auto& [block, sides] : found)
+            for (char side : std::string("NSWE"))
+                if (sides.count(side))
+                    out[block] += side;
+    };
+    collect(pictured, result.pictured);
+    collect(shaded, result.shaded);
+    return result;
+}
+
+} // namespace
+
+TEST_F(GameTest, WallSidesAreDrawnTowardsOpenTilesAndFarSidesOnlyFromRowSix)
+{
+    WriteSet("Walls", {Board({"F...............", "................", "................", "W....WW.........",
+                              "................", "..........W.....", "............W...", "................",
+                              "B.............C."})});
+    auto game = Start("Walls");
+    const WallSurfaces walls = Classify(game->model, CaptureList(game->wallList));
+
+    using Block = std::pair<int, int>;
+    const std::map<Block, std::string> pictured = {
+        {{0, 3}, "SWE"},  // on the board's edge: the outer side is drawn
+        {{5, 3}, "SW"},   // nothing between two neighbouring walls
+        {{6, 3}, "SE"},
+        {{10, 5}, "SWE"}, // row 5: no far side
+        {{12, 6}, "NSWE"} // row 6: a far side, for the top view
+    };
+    const std::map<Block, std::string> shaded = {
+        {{0, 3}, "NSWE"}, {{5, 3}, "NSW"}, {{6, 3}, "NSE"}, {{10, 5}, "NSWE"}, {{12, 6}, "NSWE"}};
+    EXPECT_EQ(walls.pictured, pictured);
+    EXPECT_EQ(walls.shaded, shaded);
+
+    // One picture over the whole board, four tiles by four: each top shows
+    // the cell (column mod 4, row mod 4), and the near side continues it.
+    ASSERT_EQ(walls.tops.size(), 5u);
+    for (const auto& [block, top] : walls.tops) {
+        const double s0 = (block.first % 4) * 0.25, t0 = (block.second % 4) * 0.25;
+        EXPECT_NEAR(top[0], s0, 1e-4);
+        EXPECT_NEAR(top[1], s0 + 0.25, 1e-4);
+        EXPECT_NEAR(top[2], t0, 1e-4);
+        EXPECT_NEAR(top[3], t0 + 0.25, 1e-4);
+        ASSERT_TRUE(walls.nearStrips.count(block));
+        EXPECT_NEAR(walls.nearStrips.at(block)[0], t0 + 0.25, 1e-4);
+        EXPECT_NEAR(walls.nearStrips.at(block)[1], t0 + 0.375, 1e-4);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Frames on the screen
+
+namespace {
+
+// Where a world point lands in the window for the game's camera.
+std::array<int, 2> OnScreen(const cCamera& camera, double x, double y, double z)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    camera.LookAt();
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glPopMatrix();
+    GLdouble wx = 0, wy = 0, wz = 0;
+    gluProject(x, y, z, model, projection, viewport, &wx, &wy, &wz);
+    return {static_cast<int>(wx), static_cast<int>(wy)};
+}
+
+std::vector<int> PixelOf(const cCamera& camera, double x, double y, double z)
+{
+    const auto p = OnScreen(camera, x, y, z);
+    std::vector<unsigned char> rgb = GlTestContext::Pixel(p[0], p[1]);
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+} // namespace
+
+TEST_F(GameTest, TheBoardIsDrawnWhereTheCameraSaysWithThePicturesDrawnForTheLevel)
+{
+    // Every picture a colour of its own, so the pixels tell which was drawn.
+    for (int n = 0; n < 6; ++n)
+        WritePicture("Floor" + std::to_string(n) + ".jpg", 30 + 40 * n, 60, 90);
+    for (int n = 0; n < 8; ++n)
+        WritePicture("Wall" + std::to_string(n) + ".jpg", 60, 20 + 30 * n, 200);
+    for (int n = 0; n < 4; ++n) {
+        WritePicture("Ball" + std::to_string(n) + ".jpg", 250, 40 + 60 * n, 0);
+        WritePicture("Cube" + std::to_string(n) + ".jpg", 90, 200, 20 + 60 * n);
+    }
+    WritePicture("front.jpg", 200, 100, 150);
+    WriteSet("Look", {Board({"...............F", "................", "............W...", "................",
+                             "................", "..C.............", "................", "................",
+                             "........B.......", "................", "................", "................"})});
+
+    // The draws the screen makes, replayed: the collection seeds the
+    // generator from the clock, then the ball's orientation takes four
+    // numbers before the floor, wall, ball and crate pictures are drawn.
+    SRand(kStartClock);
+    for (int i = 0; i < 4; ++i)
+        Rand();
+    const int floor = Rand() * 6 / 32768, wall = Rand() * 8 / 32768, ball = Rand() * 4 / 32768,
+              crate = Rand() * 4 / 32768;
+
+    auto game = Start("Look");
+    game->Keyboard('4', 0, 0);
+    Frame(*game, 15);
+    ExpectColour(PixelOf(game->camera, 4.5, 0.0, 8.5), 30 + 40 * floor, 60, 90, "floor");
+    ExpectColour(PixelOf(game->camera, 12.5, 0.5, 2.5), 60, 20 + 30 * wall, 200, "wall top");
+    ExpectColour(PixelOf(game->camera, 8.5, 0.5, 8.5), 250, 40 + 60 * ball, 0, "ball");
+    ExpectColour(PixelOf(game->camera, 2.5, 1.0, 5.5), 90, 200, 20 + 60 * crate, "crate top");
+    // Above the board's far edge: the backdrop's far face.
+    ExpectColour(PixelAt(GlTestContext::Width() / 2, GlTestContext::Height() - 40), 200, 100, 150, "backdrop");
+
+    // From the top view the same floor tile is elsewhere on the screen,
+    // and still floor.
+    game->Keyboard('7', 0, 0);
+    Frame(*game, 15);
+    const auto top = OnScreen(game->camera, 4.5, 0.0, 8.5);
+    EXPECT_NE(top, (OnScreen(cCamera{}, 4.5, 0.0, 8.5)));
+    ExpectColour(PixelAt(top[0], top[1]), 30 + 40 * floor, 60, 90, "floor from the top");
+}
+
+TEST_F(GameTest, TheCaptionAndTheActivePieceAreInTheTopCorners)
+{
+    for (int n = 0; n < 4; ++n) {
+        WritePicture("Ball" + std::to_string(n) + ".jpg", 250, 20, 0);
+        WritePicture("Cube" + std::to_string(n) + ".jpg", 0, 230, 20);
+    }
+    WriteSet("Corners", {Board({"B.C............F"})});
+    auto game = Start("Corners");
+    Frame(*game, 15);
+    // A window 640 wide: S = 32. The caption starts 16 pixels from the left
+    // and is centred 32 pixels below the top; the icon is centred 32 pixels
+    // from the right and the top.
+    const int w = GlTestContext::Width(), h = GlTestContext::Height();
+    ASSERT_EQ(w, 640);
+    const std::vector<int> caption = PixelAt(20, h - 32), beside = PixelAt(10, h - 32);
+    EXPECT_GT(caption[1], beside[1] + 100) << "the caption (without a font picture, plain glyphs) adds light";
+    const std::vector<int> ball = PixelAt(w - 32, h - 32);
+    EXPECT_GT(ball[0], 150);
+    EXPECT_LT(ball[1], 100);
+
+    game->Keyboard(13, 0, 0);
+    Frame(*game, 15);
+    const std::vector<int> crate = PixelAt(w - 32, h - 32);
+    EXPECT_GT(crate[1], 150);
+    EXPECT_LT(crate[0], 100);
+}
+
+TEST_F(GameTest, OneFlameEffectAndOneSmokeEffectServeEveryTile)
+{
+    const std::string keys = "totalParticles=40\nemitsPerMsMin=1\nemitsPerMsMax=1\nlifeMin=400\nlifeMax=400\n";
+    folder.Write("Ini/Game.ini", "[Calbra]\n" + keys + "[Smoke]\n" + keys);
+    WriteSet("Fire", {Board({"B...F..F..W....F", "..............C."})});
+    auto game = Start("Fire");
+    ASSERT_NE(game->flameEffect, nullptr);
+    ASSERT_NE(game->smokeEffect, nullptr);
+    Frame(*game, 15);
+    EXPECT_NE(game->flameEffect->live, nullptr);
+    EXPECT_EQ(game->flameEffect->lastUpdate, timeGetTime());
+    // No flame put out yet: the smoke is neither advanced nor drawn.
+    EXPECT_EQ(game->smokeEffect->live, nullptr);
+    const std::uint32_t smokeStart = game->smokeEffect->lastUpdate;
+    Frame(*game, 15);
+    EXPECT_EQ(game->smokeEffect->lastUpdate, smokeStart);
+
+    game->SpecialKey(GLUT_KEY_RIGHT, 0, 0);
+    Settle(*game);
+    ASSERT_EQ(game->model.flameCount, 1);
+    EXPECT_NE(game->smokeEffect->live, nullptr);
+    EXPECT_EQ(game->smokeEffect->lastUpdate, timeGetTime());
+}
+
+TEST_F(GameTest, AnEffectMissingFromItsFileIsLeftOutOfTheScene)
+{
+    folder.Write("Ini/Game.ini", "[Smoke]\ntotalParticles=40\nemitsPerMsMin=1\nemitsPerMsMax=1\n");
+    WriteSet("Fire", {Board({"B...F..F..W....F", "..............C."})});
+    auto game = Start("Fire");
+    EXPECT_EQ(game->flameEffect, nullptr);
+    ASSERT_NE(game->smokeEffect, nullptr);
+    Frame(*game, 15);
+    game->SpecialKey(GLUT_KEY_RIGHT, 0, 0);
+    Settle(*game);
+    EXPECT_EQ(game->model.flameCount, 1);
+    EXPECT_NE(game->smokeEffect->live, nullptr);
+}
