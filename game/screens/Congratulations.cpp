@@ -1,31 +1,68 @@
 #include "Congratulations.h"
 
-#include <GL/glu.h>
-
-#include "Font.h"
+#include "Backdrop.h"
+#include "Clock.h"
+#include "ParticleManager.h"
+#include "Texture.h"
 
 namespace {
-// Until the real screen is written: its name on a cleared screen.
-void DrawName(const cFont& font, const char* name)
-{
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-    glScalef(0.4f, 0.4f, 0.4f);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glEnable(GL_BLEND);
-    font.Print(name, 0, true);
-    glDisable(GL_BLEND);
-}
+constexpr double kCameraDistance = 3.0;
+// The picture turns by 0.05 degree per millisecond: one turn in 7200 ms.
+constexpr std::uint32_t kPictureTurn = 7200;
+const float kBurstX[3] = {0.9f, 0.0f, -0.9f};
+// The é of "Félicitations" is the Latin-1 byte 0xE9; the file layer also
+// finds the picture when the file system stores the name in UTF-8.
+constexpr const char* kPictureFile = "textures/F\xE9licitations.jpg";
 } // namespace
 
-cCongratulations::cCongratulations(RefPtr<AudioDevice> device, float soundVolume) : cStage(std::move(device), soundVolume)
+cCongratulations::cCongratulations(RefPtr<AudioDevice> device, float soundVolume)
+    : cStage(std::move(device), soundVolume)
 {
-    font->Load("textures/Font.jpg", true);
+    OpenSoundEffect(this->device, "./Wavs/cannon.wav", soundVolume, cannonSound);
+    pictureTexture = static_cast<GLuint>(LoadTexture(kPictureFile, false, false));
+    pictureList = MakeQuadList(pictureTexture, 1.0f, 0.5f);
+    particles->Load("Ini/Congratulations.ini");
+    blendToggles[0] = 0;
+    blendToggles[1] = 1;
+    blendToggles[2] = 0;
+    explosion = particles->Find("Explosion");
+    PlaySound(cannonSound, false);
+    particles->StartAll(-1);
 }
 
-void cCongratulations::Draw() { DrawName(*font, "Congratulations"); }
+void cCongratulations::Draw()
+{
+    glClear(GL_DEPTH_BUFFER_BIT);
+    LookAtOrigin(kCameraDistance);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+
+    // Clockwise as the player sees it, by 50 degrees per second; the angle
+    // is taken within one turn so that it stays exact at any clock value.
+    glPushMatrix();
+    glRotatef(-0.05f * static_cast<float>(timeGetTime() % kPictureTurn), 0.0f, 0.0f, 1.0f);
+    glCallList(pictureList);
+    glPopMatrix();
+
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+
+    if (explosion && !explosion->IsActive()) {
+        const int r = RandomBelow(3);
+        blendToggles[r] ^= 1;
+        if (blendToggles[r] == 0)
+            glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR); // the burst darkens
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE); // the burst adds light
+        explosion->pos.x = kBurstX[r];
+        PlaySound(cannonSound, false);
+        explosion->Start(-1);
+    }
+
+    particles->UpdateAndDrawAll(true);
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
 
 void cCongratulations::Keyboard(unsigned char key, int, int)
 {
@@ -34,3 +71,11 @@ void cCongratulations::Keyboard(unsigned char key, int, int)
 }
 
 void cCongratulations::SpecialKey(int, int, int) {}
+
+cCongratulations::~cCongratulations()
+{
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDeleteTextures(1, &pictureTexture);
+    glDeleteLists(pictureList, 1);
+    cannonSound = nullptr;
+}

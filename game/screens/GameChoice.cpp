@@ -1,46 +1,277 @@
 #include "GameChoice.h"
 
-#include <GL/glu.h>
+#include <GL/freeglut.h>
 
-#include "Files.h"
+#include <algorithm>
+#include <cstdio>
+
+#include "Clock.h"
 #include "Font.h"
+#include "Level.h"
+#include "ParticleManager.h"
+#include "Progress.h"
+#include "Texture.h"
 
 namespace {
-// Until the real screen is written: its name on a cleared screen.
-void DrawName(const cFont& font, const char* name)
-{
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-    glScalef(0.4f, 0.4f, 0.4f);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glEnable(GL_BLEND);
-    font.Print(name, 0, true);
-    glDisable(GL_BLEND);
-}
+constexpr std::uint32_t kStepLength = 750; // ms of the spin-away of a name
+struct cBurstPlace {
+    float x;
+    float y;
+};
+const cBurstPlace kBurstPlaces[4] = {{1.5f, 0.7f}, {-1.5f, 0.7f}, {1.5f, -1.0f}, {-1.5f, -1.0f}};
 } // namespace
 
 cGameChoice::cGameChoice(RefPtr<AudioDevice> device, float soundVolume) : cStage(std::move(device), soundVolume)
 {
+    OpenSoundEffect(this->device, "./Wavs/affair.wav", soundVolume, affairSound);
+    OpenSoundEffect(this->device, "./Wavs/tut.wav", soundVolume, tutSound);
+
+    titleTexture = static_cast<GLuint>(LoadTexture("textures/ChoixPartie.jpg", false, false));
+    leftArrowTexture = static_cast<GLuint>(LoadTexture("textures/LeftArrow.jpg", false, false));
+    rightArrowTexture = static_cast<GLuint>(LoadTexture("textures/RightArrow.jpg", false, false));
+    levelTexture = static_cast<GLuint>(LoadTexture("textures/Niveau.jpg", false, false));
+
+    particles->Load("Ini/Partie.ini");
     font->Load("textures/Font.jpg", true);
-    std::vector<std::string> sets = FindFiles("./Levels", "*.niv");
-    if (!sets.empty())
-        setName = sets.front().substr(0, sets.front().size() - 4);
+
+    titleList = MakeQuadList(titleTexture, 2.0f, 1.0f);
+    leftArrowList = MakeQuadList(leftArrowTexture, 0.75f, 0.375f);
+    rightArrowList = MakeQuadList(rightArrowTexture, 0.75f, 0.375f);
+    levelList = MakeQuadList(levelTexture, 1.0f, 0.5f);
+    smallLeftArrowList = MakeQuadList(leftArrowTexture, 0.5f, 0.25f);
+    smallRightArrowList = MakeQuadList(rightArrowTexture, 0.5f, 0.25f);
+    // Drawn with the additive blending: adds a quarter of white behind the chooser.
+    panelList = glGenLists(1);
+    glNewList(panelList, GL_COMPILE);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 0.25f);
+    glBegin(GL_QUADS);
+    glVertex3f(-1.25f, -1.7f, 0.0f);
+    glVertex3f(1.25f, -1.7f, 0.0f);
+    glVertex3f(1.25f, 0.3f, 0.0f);
+    glVertex3f(-1.25f, 0.3f, 0.0f);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glEndList();
+
+    stepStart = 0;
+    stepDirection = 0;
+    highestLevel = 0;
+    levelIndex = -1;
+    setChosen = false;
+    StartSearch();
+
+    // Resume on the set last started; the first set when it is gone.
+    const std::string lastSet = ReadLastSetName();
+    while (setName != lastSet) {
+        if (!search.Next()) {
+            search.Close();
+            StartSearch();
+            break;
+        }
+        ++position;
+        ReadEntry();
+    }
+
+    explosion = particles->Find("Explosion");
+    particles->StartAll(-1);
 }
 
-void cGameChoice::Draw() { DrawName(*font, ("Choice: " + setName).c_str()); }
-
-void cGameChoice::Keyboard(unsigned char key, int, int)
+void cGameChoice::ReadEntry()
 {
-    if ((key == 13 || key == 32) && !setName.empty()) {
-        levelIndex = 0;
+    if (!search.IsOpen()) {
+        setName.clear();
+        countLabel.clear();
+        return;
+    }
+    setName = search.SetName();
+    const int count = cLevel::CountLevels(search.FileSize());
+    char label[16];
+    std::snprintf(label, sizeof label, "%d %s", count, count == 1 ? "level" : "levels");
+    countLabel = label;
+}
+
+void cGameChoice::StartSearch()
+{
+    search.Start();
+    position = 0;
+    ReadEntry();
+}
+
+void cGameChoice::Step()
+{
+    if (stepDirection > 0) {
+        if (search.Next()) {
+            ++position;
+            ReadEntry();
+        } else {
+            search.Close();
+            StartSearch();
+        }
+    } else {
+        search.Close();
+        const std::int32_t previous = position - 1;
+        StartSearch();
+        if (previous < 0) {
+            while (search.Next())
+                ++position;
+        } else {
+            for (std::int32_t i = 0; i < previous && search.Next(); ++i)
+                ++position;
+        }
+        ReadEntry();
+    }
+    stepDirection = 0;
+    stepStart = 0;
+}
+
+void cGameChoice::Draw()
+{
+    // The background covers a 4:3 view; the colour buffer is cleared too so
+    // that a wider view shows black at its sides rather than old frames.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    LookAtOrigin(kFrontCameraDistance);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+
+    background.Draw();
+    glPushMatrix();
+    glTranslatef(0.0f, 1.0f, 0.0f);
+    glCallList(titleList);
+    glPopMatrix();
+    glPushMatrix();
+    glTranslatef(-1.9f, -0.7f, 0.0f);
+    glCallList(leftArrowList);
+    glPopMatrix();
+    glPushMatrix();
+    glTranslatef(1.9f, -0.7f, 0.0f);
+    glCallList(rightArrowList);
+    glPopMatrix();
+
+    // The set's name and size; during a step it spins one turn, flies 50
+    // units away and fades out, then the new set shows at rest.
+    glPushMatrix();
+    float f = 0.0f;
+    if (stepDirection != 0) {
+        const std::uint32_t t = timeGetTime() - stepStart;
+        if (t > kStepLength)
+            Step();
+        else
+            f = static_cast<float>(t) * 0.0013333333f;
+    }
+    glColor4f(1.0f, 0.2f, 0.2f, 1.0f - f);
+    glTranslatef(0.0f, -0.7f, -50.0f * f);
+    glRotatef(stepDirection < 0 ? 30.0f + 360.0f * f : 30.0f - 360.0f * f, 0.0f, 0.0f, 1.0f);
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glScalef(0.4f, 0.4f, 0.4f);
+    glTranslatef(0.0f, 0.5f, 0.0f);
+    font->Print(setName.c_str(), 0, true);
+    glTranslatef(0.0f, -1.0f, 0.0f);
+    font->Print(countLabel.c_str(), 0, true);
+    glPopMatrix();
+
+    if (levelIndex >= 0) {
+        glPushMatrix();
+        glCallList(panelList);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glCallList(levelList);
+        glTranslatef(-0.9f, -0.9f, 0.0f);
+        glCallList(smallLeftArrowList);
+        glTranslatef(1.8f, 0.0f, 0.0f);
+        glCallList(smallRightArrowList);
+        glEnable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glTranslatef(-1.03f, 0.0f, 0.0f);
+        glScalef(0.7f, 0.7f, 0.7f);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        char number[12];
+        std::snprintf(number, sizeof number, "%d", static_cast<int>(levelIndex));
+        font->Print(number, 0, true);
+        glPopMatrix();
+    }
+
+    if (explosion && !explosion->IsActive()) {
+        const cBurstPlace& place = kBurstPlaces[RandomBelow(4)];
+        explosion->pos.x = place.x;
+        explosion->pos.y = place.y;
+        explosion->Start(-1);
+    }
+
+    particles->UpdateAndDrawAll(true);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void cGameChoice::ChooseSet()
+{
+    const std::int32_t last = cLevel::CountLevels(search.FileSize()) - 1;
+    // Stored values below 0 (a set that ended at once records -1) count as 0.
+    highestLevel = std::min(std::max(ReadMaxLevel(setName), 0), last);
+    levelIndex = std::min(std::max(ReadLastLevel(setName), 0), last);
+    if (levelIndex == 0 && highestLevel == 0) {
         setChosen = true;
-        finished = true;
-    } else if (key == 27) {
-        setChosen = false;
         finished = true;
     }
 }
 
-void cGameChoice::SpecialKey(int, int, int) {}
+void cGameChoice::Keyboard(unsigned char key, int, int)
+{
+    if (key == 13 || key == 32) {
+        // No set in the folder: nothing to start.
+        if (!search.IsOpen())
+            return;
+        if (levelIndex < 0) {
+            ChooseSet();
+        } else {
+            setChosen = true;
+            finished = true;
+        }
+        if (setChosen)
+            WriteLastSetName(setName);
+    } else if (key == 27) {
+        if (levelIndex < 0) {
+            setChosen = false;
+            finished = true;
+        } else {
+            levelIndex = -1;
+        }
+    }
+}
+
+void cGameChoice::SpecialKey(int key, int, int)
+{
+    if (stepDirection != 0 || (key != GLUT_KEY_LEFT && key != GLUT_KEY_RIGHT))
+        return;
+    if (levelIndex < 0) {
+        PlaySound(affairSound, true);
+        stepStart = timeGetTime();
+        stepDirection = key == GLUT_KEY_RIGHT ? 1 : -1;
+    } else if (key == GLUT_KEY_LEFT) {
+        if (levelIndex - 1 < 0) {
+            levelIndex = 0;
+        } else {
+            --levelIndex;
+            PlaySound(tutSound, true);
+        }
+    } else {
+        if (levelIndex + 1 > highestLevel) {
+            levelIndex = highestLevel;
+        } else {
+            ++levelIndex;
+            PlaySound(tutSound, true);
+        }
+    }
+}
+
+cGameChoice::~cGameChoice()
+{
+    search.Close();
+    affairSound = nullptr;
+    tutSound = nullptr;
+    const GLuint textures[4] = {titleTexture, leftArrowTexture, rightArrowTexture, levelTexture};
+    glDeleteTextures(4, textures);
+    for (GLuint list : {titleList, leftArrowList, rightArrowList, levelList, smallLeftArrowList,
+                        smallRightArrowList, panelList})
+        glDeleteLists(list, 1);
+}

@@ -1,18 +1,68 @@
-// The choice of a level set: Enter or space starts the shown set, Escape goes
-// back to the menu.
+// The choice of a level set. One set is shown at a time, by name and number
+// of levels; the left and right arrows step through the sets of "./Levels"
+// (wrapping both ways) while the shown name spins away in 750 ms. Enter or
+// space confirms the set: when the player has reached a later level of it, a
+// level chooser opens in which the arrows pick a level from 0 to the highest
+// reached, and Enter or space starts there; otherwise the game starts at level
+// 0 at once. Escape closes the chooser, or goes back to the menu.
+//
+// The screen opens on the set last started (":LastLevel" of the progress
+// file) and writes that name only when a game starts.
 #pragma once
+#include <GL/gl.h>
+
+#include <cstdint>
 #include <string>
 
+#include "Backdrop.h"
+#include "SetSearch.h"
 #include "Stage.h"
+
+class cParticleSystem;
 
 class cGameChoice : public cStage {
 public:
-    bool setChosen = false; // a game starts (true) or back to the menu (false)
-    int levelIndex = -1;    // the level to start at, when setChosen
-    std::string setName;    // the set's file name without ".niv", when setChosen
+    GLuint titleTexture;            // "textures/ChoixPartie.jpg"
+    cBackdrop background;           // "textures/Mousse.jpg" on its 7 x 7 quad
+    GLuint leftArrowTexture;        // "textures/LeftArrow.jpg"
+    GLuint rightArrowTexture;       // "textures/RightArrow.jpg"
+    GLuint levelTexture;            // "textures/Niveau.jpg", the chooser's heading
+    GLuint titleList;               // 2 x 1
+    GLuint leftArrowList;           // 0.75 x 0.375
+    GLuint rightArrowList;
+    GLuint levelList;               // 1 x 0.5
+    GLuint smallLeftArrowList;      // 0.5 x 0.25
+    GLuint smallRightArrowList;
+    GLuint panelList;               // the chooser's backing panel
+    cParticleSystem* explosion;     // "Explosion" of "Ini/Partie.ini", or none
+    cSetSearch search;              // the listing, standing on the current set
+    std::int32_t position;          // the current set's place in the listing, from 0
+    std::uint32_t stepStart;        // clock value at which the running step began
+    std::int8_t stepDirection;      // 0 no step, +1 to the next set, -1 to the previous
+    std::int32_t highestLevel;      // the highest level the chooser offers
+    std::string countLabel;         // "12 levels", "1 level"; empty without a set
+    RefPtr<OutputStream> affairSound; // "./Wavs/affair.wav", a step between sets
+    RefPtr<OutputStream> tutSound;    // "./Wavs/tut.wav", a step between levels
+    bool setChosen;                 // a game starts (true) or back to the menu; read by SwitchStage
+    // The level shown in the chooser and handed to the playing screen; -1
+    // while the chooser is closed.
+    std::int32_t levelIndex;
+    std::string setName;            // the current set's name; handed to the playing screen
 
     cGameChoice(RefPtr<AudioDevice> device, float soundVolume);
     void Draw() override;
     void Keyboard(unsigned char key, int x, int y) override;
     void SpecialKey(int key, int x, int y) override;
+    ~cGameChoice() override;
+
+private:
+    // Reads the name and the number of levels of the set the search stands on.
+    void ReadEntry();
+    // A new listing, standing on the first set (position 0).
+    void StartSearch();
+    // Ends the running step: the next or the previous set, wrapping.
+    void Step();
+    // Enter or space with the chooser closed: opens it on the levels reached,
+    // or starts the game at once when only level 0 has been reached.
+    void ChooseSet();
 };

@@ -1,31 +1,81 @@
 #include "Help.h"
 
-#include <GL/glu.h>
+#include <cmath>
 
-#include "Font.h"
+#include "Clock.h"
+#include "Texture.h"
 
 namespace {
-// Until the real screen is written: its name on a cleared screen.
-void DrawName(const cFont& font, const char* name)
-{
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-    glScalef(0.4f, 0.4f, 0.4f);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glEnable(GL_BLEND);
-    font.Print(name, 0, true);
-    glDisable(GL_BLEND);
-}
+constexpr float kTwoPi = 6.283185307f;
+constexpr float kStepRatio = 1.0f / 90.0f;
+// Steps of the wave per millisecond: 90 x 0.0001, nine steps per second.
+constexpr double kStepsPerMs = 90.0 * 0.0001;
+constexpr float kCell = 1.0f / 89.0f;
 } // namespace
 
 cHelp::cHelp(RefPtr<AudioDevice> device, float soundVolume) : cStage(std::move(device), soundVolume)
 {
-    font->Load("textures/Font.jpg", true);
+    pageTexture = static_cast<GLuint>(LoadTexture("textures/Texte.jpg", false, false));
+    phase = 0.0f;
+    for (int k = 0; k < kWaveSteps; ++k)
+        waveTable[k] = 0.1f * std::sin(kTwoPi * static_cast<float>(k + 1) * kStepRatio);
+    lastTime = timeGetTime();
 }
 
-void cHelp::Draw() { DrawName(*font, "Help"); }
+void cHelp::AdvanceWave(std::uint32_t now)
+{
+    const std::uint32_t dt = now - lastTime;
+    // fmod is the repeated subtraction of 90 done at once, so a pause of any
+    // length costs nothing and leaves the phase below 90.
+    double next = std::fmod(static_cast<double>(phase) + static_cast<double>(dt) * kStepsPerMs, 90.0);
+    phase = static_cast<float>(next);
+    if (phase >= 90.0f) // a value just under 90 rounded up to the float 90
+        phase = 0.0f;
+    lastTime = now;
+}
+
+void cHelp::Draw()
+{
+    // The background covers a 4:3 view; the colour buffer is cleared too so
+    // that a wider view shows black at its sides rather than old frames.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    LookAtOrigin(kFrontCameraDistance);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    background.Draw();
+
+    // The unit sheet from (0, 0) to (1, 1), 1.2 units in front of the
+    // camera, its top edge leaning away.
+    glTranslatef(0.0f, 0.0f, 3.175f);
+    glRotatef(-20.0f, 1.0f, 0.0f, 0.0f);
+    glTranslatef(-0.5f, -0.5f, 0.0f);
+
+    AdvanceWave(timeGetTime());
+
+    // Column c has the height waveTable[(i0 + c) mod 90] on its left edge and
+    // the next step's on its right: the sheet bends across x only.
+    const int i0 = static_cast<int>(phase);
+    glBindTexture(GL_TEXTURE_2D, pageTexture);
+    glBegin(GL_QUADS);
+    for (int c = 0; c < kGridCells; ++c) {
+        const float x0 = static_cast<float>(c) * kCell;
+        const float x1 = static_cast<float>(c + 1) * kCell;
+        const float zl = waveTable[(i0 + c) % kWaveSteps];
+        const float zr = waveTable[(i0 + c + 1) % kWaveSteps];
+        for (int r = 0; r < kGridCells; ++r) {
+            const float y0 = static_cast<float>(r) * kCell;
+            const float y1 = static_cast<float>(r + 1) * kCell;
+            glTexCoord2f(x0, y0);
+            glVertex3f(x0, y0, zl);
+            glTexCoord2f(x1, y0);
+            glVertex3f(x1, y0, zr);
+            glTexCoord2f(x1, y1);
+            glVertex3f(x1, y1, zr);
+            glTexCoord2f(x0, y1);
+            glVertex3f(x0, y1, zl);
+        }
+    }
+    glEnd();
+}
 
 void cHelp::Keyboard(unsigned char key, int, int)
 {
@@ -34,3 +84,5 @@ void cHelp::Keyboard(unsigned char key, int, int)
 }
 
 void cHelp::SpecialKey(int, int, int) {}
+
+cHelp::~cHelp() { glDeleteTextures(1, &pageTexture); }

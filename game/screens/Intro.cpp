@@ -2,30 +2,141 @@
 
 #include <GL/glu.h>
 
+#include "Backdrop.h"
+#include "Clock.h"
 #include "Font.h"
+#include "ParticleManager.h"
+#include "Texture.h"
 
 namespace {
-// Until the real screen is written: its name on a cleared screen.
-void DrawName(const cFont& font, const char* name)
-{
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-    glScalef(0.4f, 0.4f, 0.4f);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glEnable(GL_BLEND);
-    font.Print(name, 0, true);
-    glDisable(GL_BLEND);
-}
+constexpr std::uint32_t kPauseLength = 500;   // phase 0
+constexpr std::uint32_t kFadeInLength = 3500; // phase 1
+constexpr std::uint32_t kFadeOutLength = 1500; // phase 2
+constexpr std::uint32_t kTitleLength = 3600;  // phase 3
+constexpr double kCameraDistance = 3.0;
+// The prompt turns by 0.05 degree per millisecond: one turn in 7200 ms.
+constexpr std::uint32_t kPromptTurn = 7200;
+const char* const kPictureFiles[3] = {"textures/Quorin.jpg", "textures/Presente.jpg", "textures/Calbra.jpg"};
 } // namespace
 
 cIntro::cIntro(RefPtr<AudioDevice> device, float soundVolume) : cStage(std::move(device), soundVolume)
 {
+    OpenSoundEffect(this->device, "./Wavs/44mag.wav", soundVolume, magSound);
+    for (int i = 0; i < 3; ++i)
+        pictures[i] = static_cast<GLuint>(LoadTexture(kPictureFiles[i], false, false));
+    for (int i = 0; i < 3; ++i)
+        pictureLists[i] = MakeQuadList(pictures[i], 2.0f, 1.0f);
     font->Load("textures/Font.jpg", true);
+    particles->Load("Ini/Intro.ini");
+    message = "Press space key";
+    showMessage = false;
+    alpha = 0.0f;
+    pictureIndex = 0;
+    phase = 0;
+    phaseStart = timeGetTime();
 }
 
-void cIntro::Draw() { DrawName(*font, "Intro"); }
+void cIntro::StartEffect(const char* name)
+{
+    if (cParticleSystem* effect = particles->Find(name))
+        effect->Start(-1);
+}
+
+std::uint32_t cIntro::Advance(std::uint32_t now)
+{
+    std::uint32_t elapsed = now - phaseStart;
+    switch (phase) {
+    case 0:
+        if (elapsed > kPauseLength) {
+            PlaySound(magSound, false);
+            StartEffect("Intro");
+            pictureIndex = 0;
+            phase = 1;
+            phaseStart += kPauseLength;
+            elapsed -= kPauseLength;
+        }
+        break;
+    case 1:
+        if (elapsed > kFadeInLength) {
+            phase = 2;
+            phaseStart += kFadeInLength;
+            elapsed -= kFadeInLength;
+        } else {
+            alpha = static_cast<float>(elapsed) / static_cast<float>(kFadeInLength);
+        }
+        break;
+    case 2:
+        if (elapsed > kFadeOutLength) {
+            if (pictureIndex == 0) {
+                phase = 1;
+                PlaySound(magSound, false);
+                StartEffect("Intro");
+            } else {
+                phase = 3;
+                StartEffect("Intro2");
+                StartEffect("Intro3");
+                showMessage = true;
+            }
+            ++pictureIndex;
+            phaseStart += kFadeOutLength;
+            elapsed -= kFadeOutLength;
+        } else {
+            alpha = 1.0f - static_cast<float>(elapsed) / static_cast<float>(kFadeOutLength);
+        }
+        break;
+    case 3:
+        // phaseStart stays: in phase 4 the time counts from the start of phase 3.
+        if (elapsed > kTitleLength) {
+            alpha = 1.0f;
+            phase = 4;
+        } else {
+            alpha = static_cast<float>(elapsed) / static_cast<float>(kTitleLength);
+        }
+        break;
+    default:
+        break;
+    }
+    return elapsed;
+}
+
+void cIntro::Draw()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    LookAtOrigin(kCameraDistance);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+
+    const std::uint32_t elapsed = Advance(timeGetTime());
+
+    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    glCallList(pictureLists[pictureIndex]);
+
+    if (showMessage) {
+        glPushMatrix();
+        glTranslatef(0.0f, -0.8f, 0.0f);
+        // The same angle as 0.05 x elapsed, taken within one turn so that it
+        // stays exact however long the intro waits.
+        glRotatef(0.05f * static_cast<float>(elapsed % kPromptTurn), 0.0f, 1.0f, 0.0f);
+        glScalef(0.15f, 0.15f, 0.15f);
+        glColor4f(1.0f, 0.4f, 0.6f, 1.0f);
+        glDisable(GL_CULL_FACE);
+        font->Print(message, 1, true);
+        glEnable(GL_CULL_FACE);
+        glPopMatrix();
+    }
+
+    glPushMatrix();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glTranslatef(1.4f, -1.2f, 0.0f);
+    glScalef(0.07f, 0.07f, 0.07f);
+    font->Print("Version 1.1", 0, true);
+    glPopMatrix();
+
+    particles->UpdateAndDrawAll(true);
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
 
 void cIntro::Keyboard(unsigned char key, int, int)
 {
@@ -34,3 +145,11 @@ void cIntro::Keyboard(unsigned char key, int, int)
 }
 
 void cIntro::SpecialKey(int, int, int) {}
+
+cIntro::~cIntro()
+{
+    glDeleteTextures(3, pictures);
+    for (GLuint list : pictureLists)
+        glDeleteLists(list, 1);
+    magSound = nullptr;
+}

@@ -1,49 +1,132 @@
 #include "Menu.h"
 
-#include <GL/glut.h>
-#include <GL/glu.h>
+#include <GL/freeglut.h>
 
-#include "Font.h"
+#include "Clock.h"
+#include "ParticleManager.h"
+#include "Texture.h"
 
 namespace {
-// Until the real screen is written: its name on a cleared screen.
-void DrawName(const cFont& font, const char* name)
-{
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-    glScalef(0.4f, 0.4f, 0.4f);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glEnable(GL_BLEND);
-    font.Print(name, 0, true);
-    glDisable(GL_BLEND);
-}
+constexpr std::uint32_t kTurnLength = 1000; // ms per quarter turn
+const char* const kFaceFiles[4] = {"textures/Partie.jpg", "textures/Options.jpg", "textures/Aide.jpg",
+                                   "textures/Quitter.jpg"};
+const float kBurstX[3] = {0.9f, 0.0f, -0.9f};
 } // namespace
 
 cMenu::cMenu(RefPtr<AudioDevice> device, float soundVolume) : cStage(std::move(device), soundVolume)
 {
-    font->Load("textures/Font.jpg", true);
+    OpenSoundEffect(this->device, "./Wavs/cloak.wav", soundVolume, cloakSound);
+    OpenSoundEffect(this->device, "./Wavs/pop.wav", soundVolume, escapeSound);
+    for (int k = 0; k < 4; ++k)
+        faceTextures[k] = static_cast<GLuint>(LoadTexture(kFaceFiles[k], true, false));
+    particles->Load("Ini/Menu.ini");
+    turnStart = 0;
+    turnDirection = 0;
+    choice = 0;
+
+    // Face k lies where +z goes when turned by k quarter turns about +y:
+    // entry 0 in front, 1 on the right, 2 at the back, 3 on the left. Each
+    // face is 2 x 1, its centre 0.15 below the prism's; the whole prism
+    // leans by 15 degrees so that its top shows.
+    prismList = glGenLists(1);
+    glNewList(prismList, GL_COMPILE);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glRotatef(15.0f, 1.0f, 0.0f, 0.8f);
+    for (int k = 0; k < 4; ++k) {
+        glBindTexture(GL_TEXTURE_2D, faceTextures[k]);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex3f(-1.0f, -0.65f, 1.0f);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex3f(1.0f, -0.65f, 1.0f);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex3f(1.0f, 0.35f, 1.0f);
+        glTexCoord2f(0.0f, 1.0f);
+        glVertex3f(-1.0f, 0.35f, 1.0f);
+        glEnd();
+        glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
+    }
+    glEndList();
+
+    explosion = particles->Find("Explosion");
+    particles->StartAll(-1);
+}
+
+float cMenu::TurnAngle(std::uint32_t now)
+{
+    float t = 0.0f;
+    if (turnDirection != 0) {
+        // Unsigned difference: right across the clock's wrap too.
+        const std::uint32_t elapsed = now - turnStart;
+        if (elapsed > kTurnLength) {
+            choice = static_cast<std::uint8_t>((choice + (turnDirection > 0 ? 1 : 3)) % 4);
+            turnDirection = 0;
+            turnStart = 0;
+        } else {
+            t = static_cast<float>(elapsed) / static_cast<float>(kTurnLength);
+        }
+    }
+    return -90.0f * (static_cast<float>(choice) + (turnDirection < 0 ? -t : t));
 }
 
 void cMenu::Draw()
 {
-    static const char* const names[4] = {"Menu: Play", "Menu: Options", "Menu: Help", "Menu: Quit"};
-    DrawName(*font, names[choice & 3]);
+    // The background covers a 4:3 view; the colour buffer is cleared too so
+    // that a wider view shows black at its sides rather than old frames.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    LookAtOrigin(kFrontCameraDistance);
+
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    background.Draw();
+
+    glPushMatrix();
+    glTranslatef(0.0f, 0.2f, 0.0f);
+    glRotatef(TurnAngle(timeGetTime()), 0.0f, 1.0f, 0.0f);
+    glDisable(GL_CULL_FACE);
+    glCallList(prismList);
+    glEnable(GL_CULL_FACE);
+    glPopMatrix();
+
+    if (explosion && !explosion->IsActive()) {
+        explosion->pos.x = kBurstX[RandomBelow(3)];
+        explosion->Start(-1);
+    }
+
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    particles->UpdateAndDrawAll(true);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 void cMenu::Keyboard(unsigned char key, int, int)
 {
-    if (key == 13 || key == 32)
-        finished = true;
-    else if (key == 27)
-        choice = 3;
+    if (key == 13 || key == 32) {
+        if (turnDirection == 0)
+            finished = true;
+    } else if (key == 27) {
+        if (turnDirection != 0 || choice != 3) {
+            PlaySound(escapeSound, false);
+            turnDirection = 0;
+            turnStart = 0;
+            choice = 3;
+        }
+    }
 }
 
 void cMenu::SpecialKey(int key, int, int)
 {
-    if (key == GLUT_KEY_RIGHT)
-        choice = (choice + 1) % 4;
-    else if (key == GLUT_KEY_LEFT)
-        choice = (choice + 3) % 4;
+    if (turnDirection != 0 || (key != GLUT_KEY_RIGHT && key != GLUT_KEY_LEFT))
+        return;
+    turnStart = timeGetTime();
+    turnDirection = key == GLUT_KEY_RIGHT ? 1 : -1;
+    PlaySound(cloakSound, false);
+}
+
+cMenu::~cMenu()
+{
+    escapeSound = nullptr;
+    cloakSound = nullptr;
+    glDeleteTextures(4, faceTextures);
+    glDeleteLists(prismList, 1);
 }

@@ -1,37 +1,233 @@
 #include "Options.h"
 
-#include <GL/glu.h>
+#include <GL/freeglut.h>
+
+#include <cmath>
 
 #include "Font.h"
+#include "ParticleManager.h"
+#include "Progress.h"
 
 namespace {
-// Until the real screen is written: its name on a cleared screen.
-void DrawName(const cFont& font, const char* name)
-{
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-    glScalef(0.4f, 0.4f, 0.4f);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glEnable(GL_BLEND);
-    font.Print(name, 0, true);
-    glDisable(GL_BLEND);
-}
+constexpr std::uint16_t kTopTenths = 10;
+const char* const kLabels[4] = {"Music volume", "Sound volume", "Reset the levels", "Back to main menu"};
+const char* const kScale = "0 1 2 3 4 5 6 7 8 9 10";
+
+std::uint16_t Tenths(float volume) { return static_cast<std::uint16_t>(std::lround(volume * 10.0f)); }
+float Volume(std::uint16_t tenths) { return static_cast<float>(tenths) * 0.1f; }
 } // namespace
 
-cOptions::cOptions(RefPtr<AudioDevice> device, cSettings* settings, RefPtr<OutputStream> music, float soundVolume)
-    : cStage(std::move(device), soundVolume), settings(settings), music(std::move(music))
+cOptions::cOptions(RefPtr<AudioDevice> device, cSettings* settingsStore, RefPtr<OutputStream> musicStream,
+                   float soundVolume)
+    : cStage(std::move(device), soundVolume), settingsStore(settingsStore), musicStream(std::move(musicStream))
 {
+    musicTenths = Tenths(settingsStore->GetMusicVolume());
+    soundTenths = Tenths(settingsStore->GetSoundVolume());
+    OpenSoundEffect(this->device, "./Wavs/tut.wav", soundVolume, tutSound);
+
+    // Drawn with blending on: multiplies what lies behind it by 0.3.
+    panelList = glGenLists(1);
+    glNewList(panelList, GL_COMPILE);
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+    glColor4f(0.7f, 0.7f, 0.7f, 0.0f);
+    glBegin(GL_QUADS);
+    glVertex3f(-1.25f, -1.5f, 0.0f);
+    glVertex3f(1.25f, -1.5f, 0.0f);
+    glVertex3f(1.25f, 0.5f, 0.0f);
+    glVertex3f(-1.25f, 0.5f, 0.0f);
+    glEnd();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glEnable(GL_TEXTURE_2D);
+    glEndList();
+
     font->Load("textures/Font.jpg", true);
+    particles->Load("Ini/OptionsPS.ini");
+    optionEffect = particles->Find("Option");
+    entry = 0;
+    askingReset = false;
+    if (optionEffect)
+        optionEffect->Start(-1);
 }
 
-void cOptions::Draw() { DrawName(*font, "Options"); }
+void cOptions::Draw()
+{
+    // The background covers a 4:3 view; the colour buffer is cleared too so
+    // that a wider view shows black at its sides rather than old frames.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    LookAtOrigin(kFrontCameraDistance);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    background.Draw();
+
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+
+    // Rows 0 to 3: the entries at y = 1.5, 0.5, -0.5, -1.5; rows 4 and 5: the
+    // scales of the two volumes at y = 1.2 and 0.2.
+    for (int row = 0; row < 6; ++row) {
+        const int rowEntry = row % 4;
+        const bool selected = rowEntry == entry;
+        glPushMatrix();
+        if (row < 4) {
+            glTranslatef(0.0f, 1.5f - static_cast<float>(row), 0.0f);
+        } else {
+            glTranslatef(0.0f, 5.2f - static_cast<float>(row), 0.0f);
+            // The mark sits under the digit of the value: the digits of
+            // "0 1 ... 10" lie 1.25 glyph widths apart, 0.272 units at the
+            // scale's size; the selected scale is 1.5 times larger, mark too.
+            if (optionEffect) {
+                const float value = static_cast<float>(row == 4 ? musicTenths : soundTenths);
+                glPushMatrix();
+                if (selected)
+                    glScalef(1.5f, 1.5f, 1.5f);
+                glTranslatef(value * 0.272f - 1.39f, -0.25f, 0.0f);
+                optionEffect->UpdateAndDraw(particles->pool, true);
+                glPopMatrix();
+            }
+        }
+        if (selected) {
+            glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+            glScalef(0.25f, 0.25f, 0.25f);
+        } else {
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            glScalef(0.1667f, 0.1667f, 0.1667f);
+        }
+        if (row < 4) {
+            font->Print(kLabels[row], 0, true);
+        } else {
+            glScalef(1.3f, 1.3f, 1.3f);
+            font->Print(kScale, 1, true);
+        }
+        glPopMatrix();
+    }
+
+    if (askingReset) {
+        glCallList(panelList);
+        glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+        glPushMatrix();
+        glScalef(0.25f, 0.25f, 0.25f);
+        font->Print("Are you sure ?", 0, true);
+        glPopMatrix();
+        glPushMatrix();
+        glTranslatef(0.0f, -1.0f, 0.0f);
+        glScalef(0.25f, 0.25f, 0.25f);
+        font->Print("(Y)es / (N)o", 0, true);
+        glPopMatrix();
+    }
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void cOptions::StoreAndLeave()
+{
+    settingsStore->SetMusicVolume(musicTenths);
+    settingsStore->SetSoundVolume(soundTenths);
+    settingsStore->Save();
+    finished = true;
+}
 
 void cOptions::Keyboard(unsigned char key, int, int)
 {
-    if (key == 27)
-        finished = true;
+    if (askingReset) {
+        if (key == 'Y' || key == 'y') {
+            askingReset = false;
+            ResetProgress();
+        } else if (key == 'N' || key == 'n' || key == 27) {
+            askingReset = false;
+        }
+        return;
+    }
+    if (key == 13 || key == 32) {
+        if (entry == 2)
+            askingReset = true;
+        else if (entry == 3)
+            StoreAndLeave();
+    } else if (key == 27) {
+        StoreAndLeave();
+    }
 }
 
-void cOptions::SpecialKey(int, int, int) {}
+void cOptions::MusicDown()
+{
+    if (musicTenths == 0)
+        return;
+    --musicTenths;
+    PlaySound(tutSound, true);
+    if (musicStream) {
+        if (musicTenths == 0)
+            musicStream->stop();
+        musicStream->setVolume(Volume(musicTenths));
+    }
+}
+
+void cOptions::MusicUp()
+{
+    // A level above the scale (from a hand-edited options file) only goes down.
+    if (musicTenths >= kTopTenths)
+        return;
+    ++musicTenths;
+    PlaySound(tutSound, true);
+    if (musicStream) {
+        musicStream->setVolume(Volume(musicTenths));
+        if (musicTenths == 1)
+            musicStream->play();
+    }
+}
+
+void cOptions::SoundDown()
+{
+    if (soundTenths == 0)
+        return;
+    --soundTenths;
+    if (tutSound)
+        tutSound->setVolume(Volume(soundTenths));
+    PlaySound(tutSound, true);
+}
+
+void cOptions::SoundUp()
+{
+    if (soundTenths >= kTopTenths)
+        return;
+    ++soundTenths;
+    if (tutSound)
+        tutSound->setVolume(Volume(soundTenths));
+    PlaySound(tutSound, true);
+}
+
+void cOptions::SpecialKey(int key, int, int)
+{
+    if (askingReset)
+        return;
+    switch (key) {
+    case GLUT_KEY_UP:
+        PlaySound(tutSound, true);
+        entry = static_cast<std::uint16_t>((entry + 3) % 4);
+        break;
+    case GLUT_KEY_DOWN:
+        PlaySound(tutSound, true);
+        entry = static_cast<std::uint16_t>((entry + 1) % 4);
+        break;
+    case GLUT_KEY_LEFT:
+        if (entry == 0)
+            MusicDown();
+        else if (entry == 1)
+            SoundDown();
+        break;
+    case GLUT_KEY_RIGHT:
+        if (entry == 0)
+            MusicUp();
+        else if (entry == 1)
+            SoundUp();
+        break;
+    default:
+        break;
+    }
+}
+
+cOptions::~cOptions()
+{
+    musicStream = nullptr;
+    tutSound = nullptr;
+    glDeleteLists(panelList, 1);
+}

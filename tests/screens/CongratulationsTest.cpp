@@ -1,0 +1,113 @@
+// The congratulations: a cannon shot with every burst, the lighting and
+// darkening toggles of each place, the blend function given back to the next
+// screen, the picture's Latin-1 name, and Escape as the only way out.
+#include <GL/freeglut.h>
+
+#include <map>
+
+#include "Clock.h"
+#include "Congratulations.h"
+#include "ParticleManager.h"
+#include "ScreenFixture.h"
+
+namespace {
+
+class CongratulationsTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        if (IsSkipped())
+            return;
+        WriteSound("cannon.wav");
+        folder.Write("Ini/Congratulations.ini", Effect("Explosion"));
+    }
+
+    static int Shots() { return AudioLog::Count(AudioOp::Play, "./Wavs/cannon.wav"); }
+};
+
+int PlaceOf(float x) { return x > 0.5f ? 0 : x < -0.5f ? 2 : 1; }
+
+} // namespace
+
+TEST_F(CongratulationsTest, AlternatesLightingAndDarkeningAtEachPlace)
+{
+    cCongratulations screen(device, 1.0f);
+    ASSERT_NE(screen.explosion, nullptr);
+    EXPECT_EQ(Shots(), 1) << "the first shot sounds as the screen opens";
+    EXPECT_TRUE(screen.explosion->IsActive());
+
+    int toggles[3] = {0, 1, 0};
+    std::map<int, int> lit, darkened;
+    int bursts = 0;
+    for (std::uint32_t ms = 100; ms <= 12000; ms += 100) {
+        const bool wasActive = screen.explosion->IsActive();
+        ClockFreeze(kStartClock + ms);
+        screen.Draw();
+        if (wasActive)
+            continue;
+        ++bursts;
+        const int r = PlaceOf(screen.explosion->pos.x);
+        toggles[r] ^= 1;
+        SCOPED_TRACE(testing::Message() << "burst " << bursts << " at place " << r);
+        if (toggles[r]) {
+            ++lit[r];
+            EXPECT_EQ(BlendSource(), GL_SRC_ALPHA);
+            EXPECT_EQ(BlendDestination(), GL_ONE);
+        } else {
+            ++darkened[r];
+            EXPECT_EQ(BlendSource(), GL_ZERO);
+            EXPECT_EQ(BlendDestination(), GL_ONE_MINUS_SRC_COLOR);
+        }
+        EXPECT_EQ(Shots(), bursts + 1);
+    }
+    EXPECT_GT(bursts, 20);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_GT(lit[r], 0) << r;
+        EXPECT_GT(darkened[r], 0) << r;
+    }
+    // Shots are never rewound: a shot that still sounds goes on.
+    EXPECT_EQ(AudioLog::Count(AudioOp::Reset, "./Wavs/cannon.wav"), 0);
+}
+
+TEST_F(CongratulationsTest, GivesTheNextScreenTheAdditiveBlendFunction)
+{
+    {
+        cCongratulations screen(device, 1.0f);
+        // Run until a burst darkens.
+        for (std::uint32_t ms = 100; ms <= 20000 && BlendDestination() != GL_ONE_MINUS_SRC_COLOR; ms += 100) {
+            ClockFreeze(kStartClock + ms);
+            screen.Draw();
+        }
+        ASSERT_EQ(BlendDestination(), GL_ONE_MINUS_SRC_COLOR);
+    }
+    EXPECT_EQ(BlendSource(), GL_SRC_ALPHA);
+    EXPECT_EQ(BlendDestination(), GL_ONE);
+}
+
+TEST_F(CongratulationsTest, LeavesOnlyOnEscape)
+{
+    cCongratulations screen(device, 1.0f);
+    for (unsigned char key : std::initializer_list<unsigned char>{13, 32, 'q', 'y', 8})
+        screen.Keyboard(key, 0, 0);
+    for (int special : {GLUT_KEY_LEFT, GLUT_KEY_RIGHT, GLUT_KEY_UP, GLUT_KEY_DOWN})
+        screen.SpecialKey(special, 0, 0);
+    EXPECT_FALSE(screen.finished);
+    screen.Keyboard(27, 0, 0);
+    EXPECT_TRUE(screen.finished);
+}
+
+TEST_F(CongratulationsTest, ShowsThePictureStoredUnderItsUtf8Name)
+{
+    folder.Write("textures/F\xC3\xA9licitations.jpg", SolidJpeg(64, 32, 0, 255, 0));
+    folder.Write("Ini/Congratulations.ini", "");
+    cCongratulations screen(device, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (std::uint32_t ms : {0u, 1800u, 3600u}) {
+        ClockFreeze(kStartClock + ms);
+        screen.Draw();
+        std::vector<int> pixel = Centre();
+        EXPECT_LT(pixel[0], 30);
+        EXPECT_GT(pixel[1], 220);
+    }
+}

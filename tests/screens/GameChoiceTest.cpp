@@ -1,0 +1,296 @@
+// The level-set choice: the walk over the sets with its wrap both ways and
+// its 750 ms step, resuming on the set last started, the labels, the level
+// chooser's bounds and sounds, and what is written to the progress file.
+#include <GL/freeglut.h>
+
+#include "Clock.h"
+#include "GameChoice.h"
+#include "Progress.h"
+#include "ScreenFixture.h"
+
+namespace {
+
+class GameChoiceTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        if (IsSkipped())
+            return;
+        WriteSound("affair.wav");
+        WriteSound("tut.wav");
+    }
+
+    void FrameAt(cGameChoice& choice, std::uint32_t clock)
+    {
+        ClockFreeze(clock);
+        choice.Draw();
+    }
+
+    // Presses an arrow and lets the step run out.
+    void Step(cGameChoice& choice, int key)
+    {
+        const std::uint32_t start = timeGetTime();
+        choice.SpecialKey(key, 0, 0);
+        FrameAt(choice, start + 751);
+    }
+
+    void WriteProgress(const std::string& text) const { folder.Write("Ini/Niveaux.ini", text); }
+
+    static int Tuts() { return AudioLog::Count(AudioOp::Play, "./Wavs/tut.wav"); }
+    static int Affairs() { return AudioLog::Count(AudioOp::Play, "./Wavs/affair.wav"); }
+};
+
+class GameChoiceClockTest : public GameChoiceTest, public testing::WithParamInterface<std::uint32_t> {};
+
+} // namespace
+
+TEST_P(GameChoiceClockTest, ResumesOnTheLastSetAndWrapsBothWays)
+{
+    ClockFreeze(GetParam());
+    for (const char* name : {"A.niv", "B.niv", "C.niv"})
+        WriteSet(name, 192 * 3);
+    WriteProgress("[:LastLevel]\nName=C\n");
+    cGameChoice choice(device, 1.0f);
+    EXPECT_EQ(choice.setName, "C");
+    EXPECT_EQ(choice.position, 2);
+
+    const std::uint32_t start = GetParam();
+    choice.SpecialKey(GLUT_KEY_RIGHT, 0, 0);
+    FrameAt(choice, start + 750);
+    EXPECT_EQ(choice.setName, "C") << "the name still spins away";
+    FrameAt(choice, start + 751);
+    EXPECT_EQ(choice.setName, "A");
+    EXPECT_EQ(choice.position, 0);
+
+    Step(choice, GLUT_KEY_LEFT);
+    EXPECT_EQ(choice.setName, "C");
+    EXPECT_EQ(choice.position, 2);
+    Step(choice, GLUT_KEY_LEFT);
+    EXPECT_EQ(choice.setName, "B");
+    Step(choice, GLUT_KEY_RIGHT);
+    EXPECT_EQ(choice.setName, "C");
+    EXPECT_EQ(Affairs(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, GameChoiceClockTest, testing::Values(1000000u, 0x7FFFFE00u, 0xFFFFFE00u));
+
+TEST_F(GameChoiceTest, IgnoresArrowsWhileAStepRuns)
+{
+    for (const char* name : {"A.niv", "B.niv", "C.niv"})
+        WriteSet(name, 192);
+    cGameChoice choice(device, 1.0f);
+    choice.SpecialKey(GLUT_KEY_RIGHT, 0, 0);
+    FrameAt(choice, kStartClock + 300);
+    choice.SpecialKey(GLUT_KEY_LEFT, 0, 0);
+    choice.SpecialKey(GLUT_KEY_RIGHT, 0, 0);
+    FrameAt(choice, kStartClock + 751);
+    EXPECT_EQ(choice.setName, "B");
+    FrameAt(choice, kStartClock + 2000);
+    EXPECT_EQ(choice.setName, "B");
+    EXPECT_EQ(Affairs(), 1);
+}
+
+TEST_F(GameChoiceTest, OpensOnTheFirstSetWhenTheLastOneIsUnknown)
+{
+    for (const char* name : {"A.niv", "B.niv"})
+        WriteSet(name, 192);
+    for (const char* progress : {"", "[:LastLevel]\nName=Gone\n", "[:LastLevel]\nName=b\n"}) {
+        SCOPED_TRACE(progress);
+        WriteProgress(progress);
+        cGameChoice choice(device, 1.0f);
+        EXPECT_EQ(choice.setName, "A");
+        EXPECT_EQ(choice.position, 0);
+    }
+}
+
+TEST_F(GameChoiceTest, LabelsTheNumberOfWholeLevels)
+{
+    struct Case {
+        std::size_t bytes;
+        const char* label;
+    };
+    for (const Case& c : {Case{0, "0 levels"}, Case{191, "0 levels"}, Case{192, "1 level"}, Case{383, "1 level"},
+                          Case{384, "2 levels"}, Case{192 * 12, "12 levels"}}) {
+        WriteSet("A.niv", c.bytes);
+        cGameChoice choice(device, 1.0f);
+        EXPECT_EQ(choice.countLabel, c.label) << c.bytes << " bytes";
+    }
+}
+
+TEST_F(GameChoiceTest, StartsAtLevelZeroAtOnceWithoutProgress)
+{
+    WriteSet("A.niv", 192 * 5);
+    for (const char* progress : {"", "[A]\nMax=0\nNb=0\n", "[A]\nMax=-1\nNb=-1\n", "[A]\nMax=0\nNb=-1\n"}) {
+        SCOPED_TRACE(progress);
+        WriteProgress(progress);
+        cGameChoice choice(device, 1.0f);
+        choice.Keyboard(13, 0, 0);
+        EXPECT_TRUE(choice.finished);
+        EXPECT_TRUE(choice.setChosen);
+        EXPECT_EQ(choice.setName, "A");
+        EXPECT_EQ(choice.levelIndex, 0);
+        EXPECT_EQ(ReadLastSetName(), "A");
+    }
+}
+
+TEST_F(GameChoiceTest, ChoosesALevelBetweenZeroAndTheHighestReached)
+{
+    WriteSet("A.niv", 192 * 10);
+    WriteProgress("[A]\nMax=4\nNb=2\n");
+    cGameChoice choice(device, 1.0f);
+    choice.Keyboard(32, 0, 0);
+    EXPECT_FALSE(choice.finished);
+    EXPECT_EQ(choice.levelIndex, 2);
+    EXPECT_EQ(choice.highestLevel, 4);
+
+    struct Press {
+        int key;
+        int level;
+        int tuts;
+    };
+    const Press presses[] = {{GLUT_KEY_RIGHT, 3, 1}, {GLUT_KEY_RIGHT, 4, 2}, {GLUT_KEY_RIGHT, 4, 2},
+                             {GLUT_KEY_LEFT, 3, 3},  {GLUT_KEY_LEFT, 2, 4},  {GLUT_KEY_LEFT, 1, 5},
+                             {GLUT_KEY_LEFT, 0, 6},  {GLUT_KEY_LEFT, 0, 6},  {GLUT_KEY_UP, 0, 6}};
+    for (const Press& press : presses) {
+        choice.SpecialKey(press.key, 0, 0);
+        EXPECT_EQ(choice.levelIndex, press.level);
+        EXPECT_EQ(Tuts(), press.tuts);
+    }
+    EXPECT_EQ(Affairs(), 0) << "the arrows move the level, not the set";
+    choice.SpecialKey(GLUT_KEY_RIGHT, 0, 0);
+    EXPECT_EQ(ReadLastSetName(), "");
+    choice.Keyboard(13, 0, 0);
+    EXPECT_TRUE(choice.finished);
+    EXPECT_TRUE(choice.setChosen);
+    EXPECT_EQ(choice.levelIndex, 1);
+    EXPECT_EQ(ReadLastSetName(), "A");
+}
+
+TEST_F(GameChoiceTest, ClampsTheStoredLevelsToTheSet)
+{
+    struct Case {
+        std::size_t levels;
+        const char* progress;
+        int highest;
+        int opened;
+    };
+    const Case cases[] = {
+        {5, "[A]\nMax=9\nNb=9\n", 4, 4},  // the set has 5 levels only
+        {5, "[A]\nMax=9\nNb=1\n", 4, 1},
+        {5, "[A]\nMax=3\nNb=-1\n", 3, 0}, // a set that ended at once recorded -1
+        {5, "[A]\nMax=-5\nNb=2\n", 0, 2}, // a negative highest level counts as 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.progress);
+        WriteSet("A.niv", 192 * c.levels);
+        WriteProgress(c.progress);
+        cGameChoice choice(device, 1.0f);
+        choice.Keyboard(13, 0, 0);
+        EXPECT_FALSE(choice.finished);
+        EXPECT_EQ(choice.highestLevel, c.highest);
+        EXPECT_EQ(choice.levelIndex, c.opened);
+        for (int i = 0; i < 12; ++i)
+            choice.SpecialKey(GLUT_KEY_RIGHT, 0, 0);
+        EXPECT_EQ(choice.levelIndex, c.highest);
+        for (int i = 0; i < 12; ++i)
+            choice.SpecialKey(GLUT_KEY_LEFT, 0, 0);
+        EXPECT_EQ(choice.levelIndex, 0);
+    }
+}
+
+TEST_F(GameChoiceTest, EscapeClosesTheChooserThenGoesBackWithoutWriting)
+{
+    WriteSet("A.niv", 192 * 5);
+    WriteSet("B.niv", 192 * 5);
+    const std::string progress = "[:LastLevel]\nName=B\n[A]\nMax=3\nNb=3\n";
+    WriteProgress(progress);
+    cGameChoice choice(device, 1.0f);
+    Step(choice, GLUT_KEY_LEFT);
+    ASSERT_EQ(choice.setName, "A");
+    choice.Keyboard(13, 0, 0);
+    EXPECT_EQ(choice.levelIndex, 3);
+    choice.Keyboard(27, 0, 0);
+    EXPECT_FALSE(choice.finished);
+    EXPECT_EQ(choice.levelIndex, -1);
+    choice.Keyboard(27, 0, 0);
+    EXPECT_TRUE(choice.finished);
+    EXPECT_FALSE(choice.setChosen);
+    EXPECT_EQ(folder.Read("Ini/Niveaux.ini"), progress);
+}
+
+TEST_F(GameChoiceTest, EnterDuringAStepActsOnTheSetStillShown)
+{
+    WriteSet("A.niv", 192 * 5);
+    WriteSet("B.niv", 192 * 5);
+    WriteProgress("[A]\nMax=3\nNb=2\n[B]\nMax=4\nNb=4\n");
+    cGameChoice choice(device, 1.0f);
+    choice.SpecialKey(GLUT_KEY_RIGHT, 0, 0);
+    FrameAt(choice, kStartClock + 100);
+    choice.Keyboard(13, 0, 0);
+    EXPECT_EQ(choice.levelIndex, 2) << "read for A";
+    FrameAt(choice, kStartClock + 751);
+    EXPECT_EQ(choice.setName, "B");
+    choice.Keyboard(13, 0, 0);
+    EXPECT_TRUE(choice.setChosen);
+    EXPECT_EQ(choice.setName, "B");
+    EXPECT_EQ(choice.levelIndex, 2);
+}
+
+TEST_F(GameChoiceTest, StaysEmptyWithoutSets)
+{
+    WriteProgress("[:LastLevel]\nName=A\n");
+    cGameChoice choice(device, 1.0f);
+    EXPECT_EQ(choice.setName, "");
+    EXPECT_EQ(choice.countLabel, "");
+    choice.Keyboard(13, 0, 0);
+    choice.Keyboard(32, 0, 0);
+    EXPECT_FALSE(choice.finished);
+    EXPECT_EQ(choice.levelIndex, -1);
+    Step(choice, GLUT_KEY_LEFT);
+    Step(choice, GLUT_KEY_RIGHT);
+    EXPECT_EQ(choice.setName, "");
+    choice.Keyboard(27, 0, 0);
+    EXPECT_TRUE(choice.finished);
+    EXPECT_FALSE(choice.setChosen);
+}
+
+TEST_F(GameChoiceTest, SeesSetsAddedWhileOpenAtTheNextWrap)
+{
+    WriteSet("A.niv", 192);
+    cGameChoice choice(device, 1.0f);
+    WriteSet("B.niv", 192);
+    Step(choice, GLUT_KEY_RIGHT); // wraps: a new listing
+    EXPECT_EQ(choice.setName, "A");
+    Step(choice, GLUT_KEY_RIGHT);
+    EXPECT_EQ(choice.setName, "B");
+}
+
+TEST_F(GameChoiceTest, WalksOnlySetsWhoseNameThePlayingScreenKeepsWhole)
+{
+    const std::string longName(33, 'L');
+    const std::string longest(32, 'M');
+    WriteSet(longName + ".niv", 192);
+    WriteSet(longest + ".niv", 192);
+    WriteSet("Z.niv", 192);
+    cGameChoice choice(device, 1.0f);
+    EXPECT_EQ(choice.setName, longest);
+    Step(choice, GLUT_KEY_RIGHT);
+    EXPECT_EQ(choice.setName, "Z");
+    Step(choice, GLUT_KEY_RIGHT);
+    EXPECT_EQ(choice.setName, longest);
+}
+
+TEST_F(GameChoiceTest, FindsSetsWhateverTheCaseOfTheExtension)
+{
+    WriteSet("A.NIV", 192 * 2);
+    WriteSet("B.Niv", 192);
+    WriteSet("notes.txt", 192);
+    cGameChoice choice(device, 1.0f);
+    EXPECT_EQ(choice.setName, "A");
+    EXPECT_EQ(choice.countLabel, "2 levels");
+    Step(choice, GLUT_KEY_RIGHT);
+    EXPECT_EQ(choice.setName, "B");
+    Step(choice, GLUT_KEY_RIGHT);
+    EXPECT_EQ(choice.setName, "A");
+}

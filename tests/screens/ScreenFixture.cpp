@@ -1,0 +1,184 @@
+#include "ScreenFixture.h"
+
+#include <GL/glu.h>
+#include <jpeglib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Clock.h"
+#include "GlTestContext.h"
+#include "Shell.h"
+
+namespace {
+
+// One device for the whole test program: opening SDL's mixer each time is slow.
+RefPtr<AudioDevice>& SharedDevice()
+{
+    static RefPtr<AudioDevice> device = OpenDevice();
+    return device;
+}
+
+void PutLittleEndian(std::string& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+} // namespace
+
+void ScreenTest::SetUp()
+{
+    if (!GlTestContext::Ensure(640, 480))
+        GTEST_SKIP() << "no X display";
+    GlTestContext::Reset();
+    // The state StartUp sets once for every screen.
+    glEnable(GL_POINT_SMOOTH);
+    glPointSize(4.0f);
+    glEnable(GL_LINE_SMOOTH);
+    glLineWidth(2.0f);
+    glEnable(GL_POLYGON_SMOOTH);
+    glShadeModel(GL_SMOOTH);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    OnReshape(GlTestContext::Width(), GlTestContext::Height());
+
+    ClockFreeze(kStartClock);
+    device = SharedDevice();
+    AudioLog::Start();
+}
+
+void ScreenTest::TearDown()
+{
+    AudioLog::Stop();
+    ClockRelease();
+    device = nullptr;
+}
+
+namespace {
+
+// Encodes a picture whose pixel colours come from colourAt(x, y).
+template <class ColourAt>
+std::string EncodeJpeg(int width, int height, ColourAt colourAt)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
+    while (info.next_scanline < info.image_height) {
+        for (int x = 0; x < width; ++x)
+            colourAt(x, static_cast<int>(info.next_scanline), &row[x * 3]);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::string bytes(reinterpret_cast<char*>(buffer), size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return bytes;
+}
+
+} // namespace
+
+std::string ScreenTest::SolidJpeg(int width, int height, unsigned char r, unsigned char g, unsigned char b)
+{
+    return EncodeJpeg(width, height, [&](int, int, unsigned char* rgb) {
+        rgb[0] = r;
+        rgb[1] = g;
+        rgb[2] = b;
+    });
+}
+
+std::string ScreenTest::StripedJpeg(int width, int height, int stripe)
+{
+    return EncodeJpeg(width, height, [&](int x, int, unsigned char* rgb) {
+        const bool light = (x / stripe) % 2 == 0;
+        rgb[0] = light ? 255 : 0;
+        rgb[1] = light ? 255 : 0;
+        rgb[2] = light ? 255 : 0;
+    });
+}
+
+std::string ScreenTest::ToneWav(int milliseconds)
+{
+    const std::uint32_t rate = 22050;
+    const std::uint32_t samples = rate * static_cast<std::uint32_t>(milliseconds) / 1000;
+    std::string out = "RIFF";
+    PutLittleEndian(out, 36 + samples * 2, 4);
+    out += "WAVEfmt ";
+    PutLittleEndian(out, 16, 4);
+    PutLittleEndian(out, 1, 2); // PCM
+    PutLittleEndian(out, 1, 2); // mono
+    PutLittleEndian(out, rate, 4);
+    PutLittleEndian(out, rate * 2, 4);
+    PutLittleEndian(out, 2, 2);
+    PutLittleEndian(out, 16, 2);
+    out += "data";
+    PutLittleEndian(out, samples * 2, 4);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        const double value = 8000.0 * std::sin(2.0 * 3.14159265358979 * 440.0 * i / rate);
+        PutLittleEndian(out, static_cast<std::uint32_t>(static_cast<std::int16_t>(value)) & 0xFFFF, 2);
+    }
+    return out;
+}
+
+void ScreenTest::WritePicture(const std::string& name, unsigned char r, unsigned char g, unsigned char b,
+                              int width, int height) const
+{
+    folder.Write("textures/" + name, SolidJpeg(width, height, r, g, b));
+}
+
+void ScreenTest::WriteSound(const std::string& name) const { folder.Write("Wavs/" + name, ToneWav()); }
+
+void ScreenTest::WriteSet(const std::string& fileName, std::size_t bytes) const
+{
+    folder.Write("Levels/" + fileName, std::string(bytes, 'V'));
+}
+
+std::string ScreenTest::Effect(const std::string& name, const std::string& keys)
+{
+    // A 20 ms burst of particles living 50 ms, 100 units to the side unless
+    // the keys place it elsewhere (later keys of the same name are ignored,
+    // so the given ones come first).
+    return "[" + name + "]\n" + keys +
+           "pos.x=100\nduration=20\nlifeMin=50\nlifeMax=50\ntotalParticles=20\n"
+           "emitsPerMsMin=1\nemitsPerMsMax=1\nspeedMin=0\nspeedMax=0\n";
+}
+
+std::vector<int> ScreenTest::PixelAt(int x, int y)
+{
+    std::vector<unsigned char> rgb = GlTestContext::Pixel(x, y);
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+std::vector<int> ScreenTest::Centre() { return PixelAt(GlTestContext::Width() / 2, GlTestContext::Height() / 2); }
+
+GLint BlendSource()
+{
+    GLint value = 0;
+    glGetIntegerv(GL_BLEND_SRC, &value);
+    return value;
+}
+
+GLint BlendDestination()
+{
+    GLint value = 0;
+    glGetIntegerv(GL_BLEND_DST, &value);
+    return value;
+}
