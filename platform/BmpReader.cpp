@@ -189,21 +189,17 @@ std::unique_ptr<cBitmap> DecodeBmp(const unsigned char* data, std::size_t size)
 
 std::unique_ptr<cBitmap> ReadBmp(const std::string& path)
 {
+    // No accepted picture needs more than its pixels at 32 bits plus headers
+    // and a full palette; a larger file is refused before it is read.
+    constexpr long long kLimit = kMaxSide * kMaxSide * 4 + (1 << 16);
+    long long size = FileSize(path);
+    if (size <= 0 || size > kLimit)
+        return nullptr;
     std::FILE* file = OpenFile(path, "rb");
     if (!file)
         return nullptr;
-    std::vector<unsigned char> bytes;
-    unsigned char buffer[65536];
-    std::size_t got;
-    // Bounded by the largest picture accepted, with room for headers.
-    constexpr std::size_t kLimit = static_cast<std::size_t>(kMaxSide) * kMaxSide * 4 + (1u << 20);
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + got);
-        if (bytes.size() > kLimit)
-            break;
-    }
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
-    if (bytes.size() > kLimit)
-        return nullptr;
-    return DecodeBmp(bytes.data(), bytes.size());
+    return DecodeBmp(bytes.data(), got);
 }

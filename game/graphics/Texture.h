@@ -15,14 +15,20 @@ struct cPicture {
     ~cPicture() { delete[] pixels; }
 };
 
-// Decodes a JPEG file; nullptr when it cannot be opened or decoded.
+// Decodes a JPEG file (colour or grey, as R, G, B); nullptr when it cannot
+// be opened or decoded: a damaged file never ends the program. Refused too:
+// four-component (CMYK) pictures and sides above 16384 pixels. Slightly
+// damaged data (a file cut inside its picture) decodes with the rest filled in.
 cPicture* ReadJpeg(const char* path);
 
 // Makes a texture from "textures/..." (relative to the game's folder, no
 // leading "./"). A path holding ".JPG" (any case) is read as JPEG, any other
 // as a Windows bitmap. mipmap: build mip-maps and filter with them; clamp:
 // clamp to the edge instead of repeating. Returns the texture name, or -1
-// when the file is missing or holds no readable picture (nothing is created).
+// when the file is missing or holds no readable picture, or the path is 260
+// characters or more (nothing is created then). Rows are uploaded with an
+// unpack alignment of 1, so every width loads; the caller's alignment is kept.
+// The new texture is left bound.
 int LoadTexture(const char* name, bool mipmap, bool clamp);
 
 // Records a display list that binds texture and draws a width x height quad

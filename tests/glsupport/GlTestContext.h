@@ -9,8 +9,12 @@
 //   }
 //
 // The size counts only on the first call; later calls give the same window
-// (Size() tells it). The window's initial size is also what glutGet
+// (Width()/Height() tell it). The window's initial size is also what glutGet
 // (GLUT_INIT_WINDOW_WIDTH/HEIGHT) reports, so the shell's OnReshape keeps it.
+// The context also keeps one extra connection to the X server open for the
+// whole process: an X server started without -noreset (xvfb-run's default)
+// resets whenever its last client leaves and refuses connections meanwhile,
+// which would make glutInit, or a program the test starts, fail at random.
 // Tests may register GLUT callbacks (StartUp does); Reset() clears them and
 // the OpenGL state that StartUp sets, so each test starts alike.
 #pragma once
