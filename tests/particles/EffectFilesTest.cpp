@@ -3,6 +3,7 @@
 // (so the menus can fire the next one) and a flame burns for good.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -92,6 +93,9 @@ TEST_P(ShippedEffects, ScreenFindsItsEffectWithAGamePicture)
     for (const char* name : kParticlePictures)
         known = known || std::string(picture) == name;
     EXPECT_TRUE(known) << picture;
+    // The build makes the pictures into the game's folder beside the definitions.
+    EXPECT_TRUE(std::filesystem::exists(std::string(CALBRA_DIST_DIR) + "/" + picture))
+        << picture << " is not in the game's folder";
 
     // All effects of a screen can reach their totals together in its pool.
     int totals = 0;

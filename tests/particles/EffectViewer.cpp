@@ -108,7 +108,10 @@ struct cViewer {
         } else if (screen == "game") {
             particles->Load("Ini/Game.ini");
             lightmap = LoadTexture("textures/lightmap.jpg", false, false);
-            background = LoadTexture("textures/Floor0.jpg", true, false);
+            // The floor picture is drawn anew for each level; CALBRA_VIEW_FLOOR picks one (0 to 5).
+            const char* floor = std::getenv("CALBRA_VIEW_FLOOR");
+            const std::string floorName = std::string("textures/Floor") + (floor ? floor : "2") + ".jpg";
+            background = LoadTexture(floorName.c_str(), true, false);
             for (const char* name : {"Calbra", "Smoke"})
                 if (cParticleSystem* e = particles->Find(name))
                     e->Start(-1);
@@ -240,12 +243,24 @@ struct cViewer {
             glMatrixMode(GL_MODELVIEW);
             glLoadIdentity();
             gluLookAt(8, 12, 18, 8, 0.5, 6, 0, 1, 0);
+            // The floor as the playing screen lays it: the picture four times
+            // across and three times along the board.
             glColor4f(1, 1, 1, 1);
-            glPushMatrix();
-            glTranslatef(8, 0, 6);
-            glRotatef(-90, 1, 0, 0);
-            Picture(background, 16.0f, 12.0f, 0.22f);
-            glPopMatrix();
+            if (background != -1)
+                glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(background));
+            else
+                glDisable(GL_TEXTURE_2D);
+            glBegin(GL_QUADS);
+            glTexCoord2f(0, 0);
+            glVertex3f(16, 0, 0);
+            glTexCoord2f(4, 0);
+            glVertex3f(0, 0, 0);
+            glTexCoord2f(4, 3);
+            glVertex3f(0, 0, 12);
+            glTexCoord2f(0, 3);
+            glVertex3f(16, 0, 12);
+            glEnd();
+            glEnable(GL_TEXTURE_2D);
             // A wall block beside a flame, to judge heights.
             glDisable(GL_TEXTURE_2D);
             glColor4f(0.5f, 0.35f, 0.3f, 1);
