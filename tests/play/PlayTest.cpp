@@ -186,6 +186,8 @@ struct MoveCase {
     int flamesLeft;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
+
 class MoveSounds : public GameTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(MoveSounds, ThePieceRestsWhereTheRulesSayAndIsHeardOnlyWhenItTravels)

@@ -44,6 +44,8 @@ struct CameraCase {
     Vec3 followedEye, followedCenter; // after a frame of 5 s with the piece at column 0, row 11
 };
 
+void PrintTo(const CameraCase& c, std::ostream* out) { *out << "key " << c.digit; }
+
 class CameraModes : public ::testing::TestWithParam<CameraCase> {};
 
 TEST_P(CameraModes, EachPresetWritesItsValuesAndFollowsItsTargets)
@@ -134,6 +136,8 @@ struct RollCase {
     float degrees;
     float x, y, z; // the axis
 };
+
+void PrintTo(const RollCase& c, std::ostream* out) { *out << c.name; }
 
 class BallRoll : public GameTest, public ::testing::WithParamInterface<RollCase> {};
 
