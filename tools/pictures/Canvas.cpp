@@ -21,8 +21,8 @@ Colour Gradient::operator()(float t) const {
 }
 
 namespace {
-template <class Pic, class T>
-T SampleBilinear(const Pic& p, float x, float y, bool wrap, T zero) {
+template <class T, class Pic>
+T SampleBilinear(const Pic& p, float x, float y, bool wrap) {
     // Pixel centres sit at half-integer coordinates.
     x -= 0.5f;
     y -= 0.5f;
@@ -40,13 +40,12 @@ T SampleBilinear(const Pic& p, float x, float y, bool wrap, T zero) {
     };
     T top = get(x0, y0) * (1 - fx) + get(x0 + 1, y0) * fx;
     T bottom = get(x0, y0 + 1) * (1 - fx) + get(x0 + 1, y0 + 1) * fx;
-    (void)zero;
     return top * (1 - fy) + bottom * fy;
 }
 } // namespace
 
-float Field::Bilinear(float x, float y, bool wrap) const { return SampleBilinear(*this, x, y, wrap, 0.f); }
-Colour Image::Bilinear(float x, float y, bool wrap) const { return SampleBilinear(*this, x, y, wrap, Colour(0)); }
+float Field::Bilinear(float x, float y, bool wrap) const { return SampleBilinear<float>(*this, x, y, wrap); }
+Colour Image::Bilinear(float x, float y, bool wrap) const { return SampleBilinear<Colour>(*this, x, y, wrap); }
 
 void Image::Over(const Field& mask, const Colour& c, float opacity) {
     for (size_t i = 0; i < px.size(); ++i) {

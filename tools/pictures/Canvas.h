@@ -30,10 +30,6 @@ inline float SmoothStep(float e0, float e1, float x) {
     return t * t * (3 - 2 * t);
 }
 inline Colour Clamp01(const Colour& c) { return {Clamp01(c.r), Clamp01(c.g), Clamp01(c.b)}; }
-// Screen blend: lightens without going past white.
-inline Colour Screen(const Colour& a, const Colour& b) {
-    return {1 - (1 - a.r) * (1 - b.r), 1 - (1 - a.g) * (1 - b.g), 1 - (1 - a.b) * (1 - b.b)};
-}
 // A colour from "#rrggbb"-style hex digits, for palettes written in code.
 Colour Hex(unsigned rgb);
 

@@ -47,14 +47,6 @@ void BlurGrid(T* data, int w, int h, float sigma, bool wrap) {
 void Blur(Field& f, float sigma, bool wrap) { BlurGrid(f.v.data(), f.width, f.height, sigma, wrap); }
 void Blur(Image& img, float sigma, bool wrap) { BlurGrid(img.px.data(), img.width, img.height, sigma, wrap); }
 
-Field Grow(const Field& mask, float r) {
-    Field g = mask;
-    Blur(g, r * 0.5f);
-    for (float& v : g.v) v = SmoothStep(0.02f, 0.3f, v);
-    for (size_t i = 0; i < g.v.size(); ++i) g.v[i] = std::max(g.v[i], mask.v[i]);
-    return g;
-}
-
 Light::Light(float lx, float ly, float lz) {
     float n = std::sqrt(lx * lx + ly * ly + lz * lz);
     x = lx / n;
@@ -87,40 +79,6 @@ Shading Shade(const Field& height, float depth, const Light& light, float shinin
             s.specular.at(x, y) = std::pow(sp, shininess);
         }
     return s;
-}
-
-Image Reduce(const Image& img, int factor) {
-    Image out(img.width / factor, img.height / factor);
-    float inv = 1.f / float(factor * factor);
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            Colour sum(0);
-            for (int j = 0; j < factor; ++j)
-                for (int i = 0; i < factor; ++i) sum += img.at(x * factor + i, y * factor + j);
-            out.at(x, y) = sum * inv;
-        }
-    return out;
-}
-
-Field Reduce(const Field& f, int factor) {
-    Field out(f.width / factor, f.height / factor);
-    float inv = 1.f / float(factor * factor);
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            float sum = 0;
-            for (int j = 0; j < factor; ++j)
-                for (int i = 0; i < factor; ++i) sum += f.at(x * factor + i, y * factor + j);
-            out.at(x, y) = sum * inv;
-        }
-    return out;
-}
-
-void Normalise(Field& f) {
-    if (f.v.empty()) return;
-    auto [lo, hi] = std::minmax_element(f.v.begin(), f.v.end());
-    float a = *lo, b = *hi;
-    float k = b > a ? 1.f / (b - a) : 0.f;
-    for (float& v : f.v) v = (v - a) * k;
 }
 
 } // namespace pictures

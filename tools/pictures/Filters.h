@@ -1,4 +1,4 @@
-// Whole-picture operations: blurs, lighting of height fields, resampling.
+// Whole-picture operations: blurs and the lighting of height fields.
 #pragma once
 #include "Canvas.h"
 
@@ -9,9 +9,6 @@ namespace pictures {
 void Blur(Field& f, float sigma, bool wrap = false);
 void Blur(Image& img, float sigma, bool wrap = false);
 
-// Grows a coverage mask by about r pixels, keeping a soft edge.
-Field Grow(const Field& mask, float r);
-
 // The direction a light shines from, in picture terms: x to the right, y
 // down the picture, z out of the picture towards the viewer.
 struct Light {
@@ -21,18 +18,11 @@ struct Light {
 };
 
 // Lighting of a height field (heights in pixels of relief times depth):
-// diffuse term in [0, 1] relative to a flat surface (1 = as lit as flat
-// ground), plus a specular term, per pixel.
+// diffuse term relative to a flat surface (1 = as lit as flat ground, more
+// on slopes facing the light), plus a specular term, per pixel.
 struct Shading {
     Field diffuse, specular;
 };
 Shading Shade(const Field& height, float depth, const Light& light, float shininess, bool wrap);
-
-// Box-filtered reduction by an integer factor (for supersampled drawing).
-Image Reduce(const Image& img, int factor);
-Field Reduce(const Field& f, int factor);
-
-// Normalises a field to [0, 1] by its own minimum and maximum.
-void Normalise(Field& f);
 
 } // namespace pictures

@@ -368,9 +368,8 @@ void WallBasalt(Surface& s, uint32_t seed) {
             float cracks = TileFbm(u, v, 12, 4, seed + 2);
             Colour rock = Mix(Hex(0x2b2d33), Hex(0x44454c), r) * (0.9f + 0.2f * grain);
             rock = Mix(rock, Hex(0x5a5850), SmoothStep(0.3f, 0.8f, cracks) * 0.3f);
-            float tilt = (HashUnit(wi, wj, 1, seed) - 0.5f) * 0.2f;
             s.albedo.at(x, y) = edge > 0 ? rock : Hex(0x121316);
-            s.height.at(x, y) = edge > 0 ? BevelProfile(edge, float(T) * 0.05f) * (0.75f + 0.15f * r) + tilt * (fx / float(size) * 0) : 0.f;
+            s.height.at(x, y) = edge > 0 ? BevelProfile(edge, float(T) * 0.05f) * (0.75f + 0.15f * r) : 0.f;
             s.gloss.at(x, y) = edge > 0 ? 0.5f : 0.f;
         }
 }

@@ -105,34 +105,6 @@ float Fbm3(float x, float y, float z, int octaves, uint32_t seed, float gain) {
     return sum / norm;
 }
 
-float Ridged2(float x, float y, int octaves, int period, uint32_t seed) {
-    float sum = 0, amp = 1, norm = 0;
-    for (int i = 0; i < octaves; ++i) {
-        float n = 1 - std::fabs(Noise2(x, y, period, period, seed + uint32_t(i) * 7919u));
-        sum += amp * n * n;
-        norm += amp;
-        amp *= 0.5f;
-        x *= 2;
-        y *= 2;
-        if (period > 0) period *= 2;
-    }
-    return sum / norm;
-}
-
-float Ridged3(float x, float y, float z, int octaves, uint32_t seed) {
-    float sum = 0, amp = 1, norm = 0;
-    for (int i = 0; i < octaves; ++i) {
-        float n = 1 - std::fabs(Noise3(x, y, z, seed + uint32_t(i) * 7919u));
-        sum += amp * n * n;
-        norm += amp;
-        amp *= 0.5f;
-        x *= 2.03f;
-        y *= 2.03f;
-        z *= 2.03f;
-    }
-    return sum / norm;
-}
-
 Cells Worley2(float x, float y, int period, uint32_t seed, float jitter) {
     int xi = int(std::floor(x)), yi = int(std::floor(y));
     Cells c;
@@ -154,32 +126,6 @@ Cells Worley2(float x, float y, int period, uint32_t seed, float jitter) {
                 c.f2 = d;
             }
         }
-    return c;
-}
-
-Cells Worley3(float x, float y, float z, uint32_t seed, float jitter) {
-    int xi = int(std::floor(x)), yi = int(std::floor(y)), zi = int(std::floor(z));
-    Cells c;
-    c.f1 = c.f2 = 1e9f;
-    for (int k = -1; k <= 1; ++k)
-        for (int j = -1; j <= 1; ++j)
-            for (int i = -1; i <= 1; ++i) {
-                int cx = xi + i, cy = yi + j, cz = zi + k;
-                float px = float(cx) + 0.5f + (HashUnit(cx, cy, cz * 3 + 0, seed) - 0.5f) * jitter;
-                float py = float(cy) + 0.5f + (HashUnit(cx, cy, cz * 3 + 1, seed) - 0.5f) * jitter;
-                float pz = float(cz) + 0.5f + (HashUnit(cx, cy, cz * 3 + 2, seed) - 0.5f) * jitter;
-                float d = std::sqrt((px - x) * (px - x) + (py - y) * (py - y) + (pz - z) * (pz - z));
-                if (d < c.f1) {
-                    c.f2 = c.f1;
-                    c.f1 = d;
-                    c.id = Hash(cx, cy, cz, seed ^ 0x5bd1e995u);
-                    c.cx = px;
-                    c.cy = py;
-                    c.cz = pz;
-                } else if (d < c.f2) {
-                    c.f2 = d;
-                }
-            }
     return c;
 }
 

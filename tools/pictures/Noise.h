@@ -18,19 +18,15 @@ float Noise3(float x, float y, float z, uint32_t seed);
 // normalised to about [-1, 1]. With a period, each octave repeats within it.
 float Fbm2(float x, float y, int octaves, int period, uint32_t seed, float gain = 0.5f);
 float Fbm3(float x, float y, float z, int octaves, uint32_t seed, float gain = 0.5f);
-// Ridged octaves in [0, 1]: sharp crests where the noise crosses zero (veins, cracks).
-float Ridged2(float x, float y, int octaves, int period, uint32_t seed);
-float Ridged3(float x, float y, float z, int octaves, uint32_t seed);
 
 // Cellular noise: distances to the nearest and second nearest of one jittered
-// point per lattice cell, and an id of the nearest cell. The 2D form repeats
+// point per lattice cell, and an id of the nearest cell; repeats
 // every period cells.
 struct Cells {
     float f1 = 0, f2 = 0;
     uint32_t id = 0;
-    float cx = 0, cy = 0, cz = 0; // position of the nearest point
+    float cx = 0, cy = 0; // position of the nearest point
 };
 Cells Worley2(float x, float y, int period, uint32_t seed, float jitter = 0.9f);
-Cells Worley3(float x, float y, float z, uint32_t seed, float jitter = 0.9f);
 
 } // namespace pictures

@@ -42,13 +42,4 @@ inline float SdPolygon(float px, float py, const std::vector<Vec2>& v) {
     return inside ? -d : d;
 }
 
-// Fills a field with the coverage of a shape given by its signed distance.
-template <class Sd>
-Field ShapeMask(int w, int h, Sd&& sd, float softness = 1.f) {
-    Field f(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) f.at(x, y) = Coverage(sd(float(x) + 0.5f, float(y) + 0.5f), softness);
-    return f;
-}
-
 } // namespace pictures

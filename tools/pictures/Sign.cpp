@@ -89,7 +89,8 @@ Field Plaque(Image& img, float frame, const Gradient& frameMetal, const Colour& 
             Colour panelColour = Mix(inner, outer, Clamp01(std::sqrt(u * u * 1.2f + v * v * 2.2f) * 1.4f)) *
                                  (0.94f + 0.05f * grain + 0.08f * cloud);
             // The frame: a rounded moulding with a groove in its middle.
-            float across = Clamp01(fromEdge / std::max(1.f, frame + std::min(0.f, inPanel)));
+            // 0 at the picture's edge, 1 where the frame meets the panel.
+            float across = Clamp01(fromEdge / std::max(1.f, fromEdge + std::max(0.f, -inPanel)));
             float moulding = std::sin(across * 3.14159f) * 0.8f + 0.2f;
             float groove = std::exp(-std::pow((across - 0.5f) / 0.12f, 2.f)) * 0.35f;
             Colour frameColour = frameMetal(Clamp01(v + 0.5f)) * (0.95f + 0.08f * grain);

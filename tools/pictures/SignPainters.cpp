@@ -32,15 +32,22 @@ void Flames(Image& img, const Field& mask, float height, float strength, uint32_
     const int steps = 48;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            float sum = 0, weight = 1;
+            float sum = 0, weight = 1, reach = 0;
             for (int k = 1; k <= steps; ++k) {
                 float dy = height * float(k) / float(steps);
                 float sway = 14.f * Fbm2(float(x) / 60.f, (float(y) + dy) / 70.f, 3, 0, seed) * float(k) / float(steps);
-                sum += weight * mask.Bilinear(float(x) + 0.5f + sway, float(y) + 0.5f + dy, false);
+                float m = weight * mask.Bilinear(float(x) + 0.5f + sway, float(y) + 0.5f + dy, false);
+                sum += m;
+                reach += m * float(k) / float(steps);
                 weight *= 0.93f;
             }
-            float tongues = 0.5f + 0.5f * Fbm2(float(x) / 22.f, float(y) / 38.f, 4, 0, seed + 1);
-            heat.at(x, y) = sum * 0.09f * SmoothStep(0.25f, 0.85f, tongues) * (1 - mask.at(x, y));
+            // How far above the letters this point is, on average: higher up
+            // only the strongest tongues still burn, so they taper to tips.
+            float above = sum > 0 ? reach / sum : 1.f;
+            float n = 0.5f + 0.5f * Fbm2(float(x) / 26.f, float(y) / 44.f, 4, 0, seed + 1);
+            float threshold = 0.25f + 0.7f * above;
+            float tongues = SmoothStep(threshold - 0.12f, threshold + 0.12f, n);
+            heat.at(x, y) = sum * 0.1f * tongues * (1 - mask.at(x, y));
         }
     Blur(heat, 2.f);
     Gradient fire{{0.f, Colour(0)}, {0.2f, Hex(0x6a0c02)}, {0.45f, Hex(0xd2400a)}, {0.75f, Hex(0xffa028)}, {1.f, Hex(0xfff0b0)}};
@@ -153,8 +160,7 @@ Image PaintPresents(const Recipe& r, Context& ctx) {
 
 // Icons for the menu's faces, drawn as signed distances in a unit square
 // centred on the origin (y down).
-float IconDistance(const std::string& icon, float x, float y, FontFace& face) {
-    (void)face;
+float IconDistance(const std::string& icon, float x, float y) {
     if (icon == "play") {
         std::vector<Vec2> tri{{-0.32f, -0.42f}, {0.46f, 0.f}, {-0.32f, 0.42f}};
         return SdPolygon(x, y, tri) - 0.04f;
@@ -206,7 +212,7 @@ Image PaintMenuFace(const Recipe& r, Context& ctx) {
         iconMask = TextLine(w, h, iconFont, "?", mcx, mcy, is, mr * 1.2f);
     } else {
         iconMask = Shape(w, h, [&](float x, float y) {
-            return IconDistance(icon, (x - mcx) / mr, (y - mcy) / mr, iconFont) * mr;
+            return IconDistance(icon, (x - mcx) / mr, (y - mcy) / mr) * mr;
         });
     }
     Shadow(img, iconMask, 3, 5, 5, 0.7f);
