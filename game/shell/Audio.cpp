@@ -124,6 +124,9 @@ RefPtr<AudioDevice> OpenDevice()
 {
     if (openDevice)
         return RefPtr<AudioDevice>(openDevice);
+    // SDL would otherwise catch SIGINT and SIGTERM and turn them into quit
+    // events that nobody reads, so the game could not be stopped by them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return nullptr;
     // Tracker modules need the MOD decoder; WAV is built in. A missing

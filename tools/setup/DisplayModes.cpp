@@ -18,6 +18,8 @@ constexpr const char* kOptions = "./Ini/Options.ini";
 std::vector<SetupMode> QueryDisplayModes()
 {
     std::vector<SetupMode> modes;
+    // Leave SIGINT and SIGTERM to their default: they end the tool.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return modes;
     int count = SDL_GetNumDisplayModes(0);

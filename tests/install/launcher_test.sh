@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Usage: launcher_test.sh BUILD_DIR. Needs a display (DISPLAY) for the game's window.
+set -euo pipefail
+build="$1"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  pkill -f "$work/" 2>/dev/null || true
+  chmod -R u+w "$work" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+prefix="$work/usr"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for f in bin/calbra bin/calbra-editor lib/calbra/calbra-game lib/calbra/calbra-setup \
+         share/calbra/Ini share/calbra/Levels share/calbra/textures share/calbra/Wavs share/calbra/Music; do
+  [ -e "$prefix/$f" ] || fail "missing $f in the installed tree"
+done
+ls "$prefix"/share/calbra/Levels/*.niv >/dev/null 2>&1 || fail "no level set installed"
+[ ! -e "$prefix/share/calbra/Ini/Options.ini" ] || fail "a player's options file was installed"
+# The installed copy is read-only for the player.
+chmod -R a-w "$prefix"
+
+export HOME="$work/home"
+unset XDG_DATA_HOME
+game="$HOME/.local/share/calbra"
+shipped=$(basename "$(ls "$prefix"/share/calbra/Levels/*.niv | head -n1)")
+mkdir -p "$game/Levels" "$game/Ini"
+printf 'MINE' > "$game/Levels/$shipped"
+printf '[Options]\nResolution=640x480:0@0\n' > "$game/Ini/Options.ini"
+
+"$prefix/bin/calbra" &
+pids+=($!)
+xdotool search --sync --onlyvisible --name '^Calbra$' >/dev/null &
+waiter=$!
+for _ in $(seq 100); do kill -0 "$waiter" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$waiter" 2>/dev/null && { kill "$waiter"; fail "the game's window did not open"; }
+kill -0 "${pids[0]}" 2>/dev/null || fail "the game ended on its own"
+
+[ "$(cat "$game/Levels/$shipped")" = "MINE" ] || fail "the user's own level set was replaced"
+[ -L "$game/textures" ] && [ -d "$game/textures/" ] || fail "textures not linked to the installed copy"
+[ -L "$game/calbra-setup" ] || fail "setup tool not reachable from the game folder"
+[ -d "$game/Ini" ] && [ ! -L "$game/Ini" ] || fail "Ini is not the user's own folder"
+for ini in "$prefix"/share/calbra/Ini/*.ini; do
+  [ -e "$game/Ini/$(basename "$ini")" ] || fail "effect definitions $(basename "$ini") missing"
+done
+other=$(ls "$prefix"/share/calbra/Levels/*.niv | sed -n 2p)
+[ -z "$other" ] || [ -L "$game/Levels/$(basename "$other")" ] || fail "shipped level sets not added"
+# The game can write its progress there.
+touch "$game/Ini/Niveaux.ini" || fail "Ini not writable"
+
+# First start without a display mode: the game starts the setup tool from the
+# player's folder and ends at once with code 0.
+# A player's kill ends the game like any program.
+kill "${pids[0]}"
+for _ in $(seq 50); do kill -0 "${pids[0]}" 2>/dev/null || break; sleep 0.1; done
+kill -0 "${pids[0]}" 2>/dev/null && { kill -9 "${pids[0]}"; fail "the game ignored SIGTERM"; }
+rm -f "$game/Ini/Options.ini"
+timeout 20 "$prefix/bin/calbra" || fail "the unconfigured game did not end with code 0"
+setup=""
+for _ in $(seq 50); do
+  for p in $(pgrep -f calbra-setup || true); do
+    [ "$(readlink "/proc/$p/cwd" 2>/dev/null)" = "$game" ] && setup=$p
+  done
+  [ -n "$setup" ] && break
+  sleep 0.1
+done
+[ -n "$setup" ] || fail "the setup tool was not started"
+kill "$setup"
+
+# Desktop integration: valid entries, icons, the level-set file type.
+for entry in calbra calbra-editor; do
+  desktop-file-validate "$prefix/share/applications/$entry.desktop" || fail "$entry.desktop is not valid"
+  [ -s "$prefix/share/icons/hicolor/256x256/apps/$entry.png" ] || fail "no icon for $entry"
+done
+grep -q 'application/x-calbra-levels' "$prefix/share/applications/calbra-editor.desktop" || fail "editor not tied to .niv files"
+grep -q '<glob pattern="\*.niv"/>' "$prefix/share/mime/packages/calbra-levels.xml" || fail "no .niv file type"
+echo "launcher test passed"
