@@ -1,7 +1,7 @@
 #include "Font.h"
 
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "Texture.h"
 
@@ -49,19 +49,25 @@ void cFont::Print(const char* text, unsigned char glyphSet, bool centred) const
 {
     if (listBase == 0 || glyphSet > 1 || text == nullptr)
         return;
-    std::size_t length = std::strlen(text);
-    // Every byte becomes a character 32-127, so the lists called stay
-    // inside the font's 256.
-    std::vector<GLubyte> codes(text, text + length);
-    for (GLubyte& code : codes)
-        if (code < 32 || code > 127)
-            code = ' ';
+    const std::size_t length = std::strlen(text);
     glBindTexture(GL_TEXTURE_2D, texture);
     glListBase(listBase + glyphSet * 128 - 32);
     glPushMatrix();
     if (centred)
         glTranslated(-0.5 * kAdvance * static_cast<double>(length), 0.0, 0.0);
-    glCallLists(static_cast<GLsizei>(length), GL_UNSIGNED_BYTE, codes.data());
+    // Every byte becomes a character 32-127, so the lists called stay inside
+    // the font's 256. The codes go through a buffer on the stack (a line of
+    // text fits in one call), so printing allocates nothing per frame.
+    GLubyte codes[256];
+    for (std::size_t done = 0; done < length;) {
+        std::size_t count = std::min(length - done, sizeof codes);
+        for (std::size_t i = 0; i < count; ++i) {
+            GLubyte code = static_cast<GLubyte>(text[done + i]);
+            codes[i] = code < 32 || code > 127 ? ' ' : code;
+        }
+        glCallLists(static_cast<GLsizei>(count), GL_UNSIGNED_BYTE, codes);
+        done += count;
+    }
     glPopMatrix();
 }
 
