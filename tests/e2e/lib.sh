@@ -22,11 +22,14 @@ e2e_fail() {
 e2e_log() { echo "[$(date +%T.%N | cut -c1-12)] $*"; }
 
 e2e_cleanup() {
-  local pid
+  local pid i
   # Children first, then the X server (the last started is the first ended).
+  # A program that does not end on SIGTERM within two seconds is killed.
   for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
     pid=${E2E_PIDS[$i]}
-    kill "$pid" 2>/dev/null || true
+    kill "$pid" 2>/dev/null || continue
+    for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
   done
   for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   if [ -n "$E2E_WORK" ] && [ -z "${E2E_KEEP_WORK:-}" ]; then rm -rf "$E2E_WORK"; fi

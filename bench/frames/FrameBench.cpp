@@ -1,0 +1,365 @@
+// bench-frames: how fast the game draws each of its screens, and how soon
+// and how big the game starts.
+//
+// Runs in a temporary copy of the game's folder (the data the screens load),
+// opens a 1024 x 768 GLUT window, sets the game up as its start does, then
+// builds each screen itself and draws it frame after frame on the real clock,
+// with the keys that keep it busy (the menu turning, the ball rolling on a
+// level full of flames). Every frame is drawn and swapped as the game does.
+// Prints frames per second and milliseconds per frame for each screen next to
+// an empty frame (clear and swap), the floor of this machine.
+//
+// Then starts the real calbra-game (windowed at 1024 x 768) in a second copy
+// and times it from its start to its first frame on the screen (the intro's
+// "Version 1.1" in the lower right corner), and reports its peak memory and
+// this program's own after every screen was built.
+//
+// Usage: bench-frames [DIST_FOLDER] [SECONDS_PER_SCREEN]
+// Run it on a display with Mesa's software renderer, e.g.
+//   xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1
+//       SDL_AUDIODRIVER=dummy CALBRA_NO_BROWSER=1 build/bench/bench-frames
+#include <GL/freeglut.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Congratulations.h"
+#include "Game.h"
+#include "GameChoice.h"
+#include "Help.h"
+#include "Intro.h"
+#include "Menu.h"
+#include "Options.h"
+#include "Shell.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Row {
+    std::string screen;
+    std::vector<double> frames; // milliseconds each
+};
+
+double Mean(const std::vector<double>& v)
+{
+    double s = 0;
+    for (double x : v) s += x;
+    return v.empty() ? 0 : s / v.size();
+}
+
+double Percentile(std::vector<double> v, double p)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
+}
+
+// One frame as OnDisplay draws it, plus the window's events.
+double Frame(const std::function<void()>& draw)
+{
+    auto start = Clock::now();
+    draw();
+    glutSwapBuffers();
+    glutMainLoopEvent();
+    return Ms(Clock::now() - start);
+}
+
+// Draws frames for the given time; before each frame, drive() may press keys.
+Row Measure(const std::string& name, double seconds, cStage* stage, const std::function<void()>& drive = {})
+{
+    Row row{name, {}};
+    // A few frames first: the first draws upload textures and fill caches.
+    for (int i = 0; i < 3; ++i) Frame([&] { stage->Draw(); });
+    auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (Clock::now() < end) {
+        if (drive) drive();
+        row.frames.push_back(Frame([&] { stage->Draw(); }));
+    }
+    return row;
+}
+
+void WriteLevelSet(const fs::path& file, const std::vector<std::string>& rows)
+{
+    std::ofstream out(file, std::ios::binary);
+    for (const std::string& row : rows) out << row;
+}
+
+// A level for the playing screen at its busiest: flames on every free tile
+// below row 2, the ball rolling to and fro along row 0, the crate still.
+std::vector<std::string> BusyLevel()
+{
+    std::vector<std::string> rows;
+    rows.push_back("BVVVVVVVVVVVVVVV");
+    rows.push_back("WWWWWWWWWWWWWWWV");
+    for (int r = 2; r < 11; ++r) rows.push_back(r % 3 == 1 ? "FFFFWFFFFFFWFFFF" : "FFFFFFFFFFFFFFFF");
+    rows.push_back("FFFFFFFFFFFFFFFC");
+    return rows;
+}
+
+std::string CopyGameFolder(const fs::path& dist, const char* tag)
+{
+    char pattern[] = "/tmp/calbra-bench-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (!made) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    fs::path folder = fs::path(made) / tag;
+    fs::copy(dist, folder, fs::copy_options::recursive);
+    fs::remove(folder / "Ini" / "Niveaux.ini");
+    std::ofstream(folder / "Ini" / "Options.ini")
+        << "[Options]\nResolution=" << kWidth << "x" << kHeight << ":0@0\n[Music]\nVolume=10\n[Sound]\nVolume=10\n";
+    return folder.string();
+}
+
+long VmHwmKb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// The mean brightness of a region of a window, or -1 when it cannot be read.
+double RegionBrightness(Display* display, Window window, int x, int y, int w, int h)
+{
+    Window root = DefaultRootWindow(display), child;
+    int left = 0, top = 0;
+    if (!XTranslateCoordinates(display, window, root, x, y, &left, &top, &child)) return -1;
+    left = std::max(0, left);
+    top = std::max(0, top);
+    XImage* image = XGetImage(display, root, left, top, w, h, AllPlanes, ZPixmap);
+    if (!image) return -1;
+    double sum = 0;
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            unsigned long p = XGetPixel(image, i, j);
+            sum += ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255);
+        }
+    XDestroyImage(image);
+    return sum / (3.0 * w * h);
+}
+
+Window FindWindow(Display* display, Window under, const char* title)
+{
+    char* name = nullptr;
+    if (XFetchName(display, under, &name) && name) {
+        bool match = std::string(name) == title;
+        XFree(name);
+        if (match) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(display, under, &a) && a.map_state == IsViewable) return under;
+        }
+    }
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, under, &root, &parent, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) found = FindWindow(display, children[i], title);
+    if (children) XFree(children);
+    return found;
+}
+
+int XErrorIgnored(Display*, XErrorEvent*) { return 0; }
+
+// Starts calbra-game in its own folder and waits for its first frame: the
+// version text in the lower right corner of the black intro.
+struct StartUpResult {
+    double windowMs = -1;     // the window is mapped
+    double firstFrameMs = -1; // the first frame shows
+    long peakKb = -1;         // after two seconds of the intro
+};
+
+StartUpResult TimeStartUp(const fs::path& dist)
+{
+    StartUpResult result;
+    const std::string folder = CopyGameFolder(dist, "startup");
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return result;
+    XSetErrorHandler(XErrorIgnored);
+    auto start = Clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        execl("./calbra-game", "./calbra-game", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    Window window = 0;
+    const auto deadline = start + std::chrono::seconds(20);
+    while (Clock::now() < deadline) {
+        if (!window) {
+            window = FindWindow(display, DefaultRootWindow(display), "Calbra");
+            if (window) result.windowMs = Ms(Clock::now() - start);
+        }
+        // "Version 1.1" lies at about (944, 755) in a 1024 x 768 window.
+        if (window && RegionBrightness(display, window, 900, 735, 120, 30) > 2.0) {
+            result.firstFrameMs = Ms(Clock::now() - start);
+            break;
+        }
+        usleep(window ? 1000 : 2000);
+    }
+    usleep(2000000);
+    result.peakKb = VmHwmKb(pid);
+    // The game ignores SIGTERM (SDL turns it into a quit event that the game
+    // never reads), so it is killed outright.
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    XCloseDisplay(display);
+    fs::remove_all(fs::path(folder).parent_path());
+    return result;
+}
+
+double LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    double one = 0;
+    in >> one;
+    return one;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const fs::path dist = fs::absolute(argc > 1 ? argv[1] : CALBRA_DIST_DIR);
+    const double seconds = argc > 2 ? std::atof(argv[2]) : 3.0;
+    if (!fs::exists(dist / "calbra-game")) {
+        std::fprintf(stderr, "bench-frames: no calbra-game in %s\n", dist.c_str());
+        return 1;
+    }
+    const double loadBefore = LoadAverage();
+
+    // Start-up first, while this process holds no window of its own.
+    StartUpResult startUp = TimeStartUp(dist);
+
+    const std::string folder = CopyGameFolder(dist, "screens");
+    fs::create_directories(fs::path(folder) / "Levels");
+    WriteLevelSet(fs::path(folder) / "Levels" / "Busy.niv", BusyLevel());
+    if (chdir(folder.c_str()) != 0) return 1;
+
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(kWidth, kHeight);
+    glutCreateWindow("Calbra bench");
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+    StartUp();
+    OnReshape(kWidth, kHeight);
+    for (int i = 0; i < 5; ++i) glutMainLoopEvent();
+    // The bench builds its screens itself; the intro StartUp made goes.
+    delete currentStage;
+    currentStage = nullptr;
+
+    std::vector<Row> rows;
+    {
+        Row row{"empty frame (clear, swap)", {}};
+        auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        while (Clock::now() < end)
+            row.frames.push_back(Frame([] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }));
+        rows.push_back(row);
+    }
+    {
+        // The intro on the real clock from its start, its frames sorted by phase.
+        auto* intro = new cIntro(audioDevice, settings->GetSoundVolume());
+        const char* names[5] = {"intro 0: black pause", "intro 1: picture fades in", "intro 2: picture fades out",
+                                "intro 3: title fades in, effects", "intro 4: title at rest"};
+        std::vector<Row> phases;
+        for (const char* n : names) phases.push_back(Row{n, {}});
+        auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(14.1 + seconds));
+        while (Clock::now() < end) {
+            int phase = intro->phase;
+            double ms = Frame([&] { intro->Draw(); });
+            phases[std::clamp(phase, 0, 4)].frames.push_back(ms);
+        }
+        delete intro;
+        rows.insert(rows.end(), phases.begin(), phases.end());
+    }
+    {
+        auto* menu = new cMenu(audioDevice, settings->GetSoundVolume());
+        rows.push_back(Measure("menu, turning", seconds, menu, [menu] {
+            if (menu->turnDirection == 0) menu->SpecialKey(GLUT_KEY_RIGHT, 0, 0);
+        }));
+        delete menu;
+    }
+    {
+        auto* choice = new cGameChoice(audioDevice, settings->GetSoundVolume());
+        rows.push_back(Measure("level-set choice", seconds, choice));
+        rows.push_back(Measure("level-set choice, stepping", seconds, choice, [choice] {
+            if (choice->stepDirection == 0) choice->SpecialKey(GLUT_KEY_RIGHT, 0, 0);
+        }));
+        delete choice;
+    }
+    {
+        auto* options = new cOptions(audioDevice, settings, music, settings->GetSoundVolume());
+        rows.push_back(Measure("options", seconds, options));
+        delete options;
+    }
+    {
+        auto* help = new cHelp(audioDevice, settings->GetSoundVolume());
+        rows.push_back(Measure("help", seconds, help));
+        delete help;
+    }
+    {
+        auto* congratulations = new cCongratulations(audioDevice, settings->GetSoundVolume());
+        rows.push_back(Measure("congratulations, bursts", seconds, congratulations));
+        delete congratulations;
+    }
+    {
+        auto* game = new cGame("Busy", 0, audioDevice, settings->GetSoundVolume());
+        int flames = 0;
+        for (char tile : game->model.board) flames += tile == 'F';
+        bool right = true;
+        rows.push_back(Measure("playing, " + std::to_string(flames) + " flames, ball rolling", seconds, game,
+                               [game, &right] {
+                                   if (!game->moving) {
+                                       game->SpecialKey(right ? GLUT_KEY_RIGHT : GLUT_KEY_LEFT, 0, 0);
+                                       right = !right;
+                                   }
+                               }));
+        delete game;
+    }
+    const long ownPeakKb = VmHwmKb(getpid());
+    const double loadAfter = LoadAverage();
+
+    const double floorMs = Mean(rows[0].frames);
+    std::printf("\nFrames at %d x %d, %s, %.1f s a screen (load average %.1f before, %.1f after)\n\n", kWidth,
+                kHeight, reinterpret_cast<const char*>(glGetString(GL_RENDERER)), seconds, loadBefore, loadAfter);
+    std::printf("%-36s %7s %8s %10s %9s %9s  %s\n", "screen", "frames", "fps", "ms/frame", "p95 ms", "x empty",
+                "target (60 fps, 4 x empty)");
+    for (const Row& row : rows) {
+        const double mean = Mean(row.frames);
+        const double fps = mean > 0 ? 1000.0 / mean : 0;
+        const bool isFloor = &row == &rows[0];
+        const bool ok = fps >= 60.0 && (isFloor || mean <= 4.0 * floorMs);
+        std::printf("%-36s %7zu %8.1f %10.2f %9.2f %9.2f  %s\n", row.screen.c_str(), row.frames.size(), fps, mean,
+                    Percentile(row.frames, 0.95), floorMs > 0 ? mean / floorMs : 0, ok ? "met" : "MISSED");
+    }
+    std::printf("\nStart-up of calbra-game (1024 x 768 window): window mapped after %.0f ms, first frame after %.0f ms"
+                " (target 300 ms): %s\n",
+                startUp.windowMs, startUp.firstFrameMs,
+                startUp.firstFrameMs >= 0 && startUp.firstFrameMs < 300 ? "met" : "MISSED");
+    std::printf("Peak memory (VmHWM): calbra-game after 2 s of its intro %ld KiB; this program after every screen %ld KiB\n",
+                startUp.peakKb, ownPeakKb);
+
+    if (chdir("/") == 0) fs::remove_all(fs::path(folder).parent_path());
+    return 0;
+}
