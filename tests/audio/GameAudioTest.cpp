@@ -67,9 +67,17 @@ TEST_P(SoundFile, PlaysForItsMomentAudiblyWithoutClipping)
     EXPECT_GE(seconds, c.minSeconds) << c.why;
     EXPECT_LE(seconds, c.maxSeconds) << c.why;
 
-    const std::vector<int16_t> heard = mixer.PlayChunk(chunk);
+    std::vector<int16_t> heard = mixer.PlayChunk(chunk);
     Mix_FreeChunk(chunk);
     EXPECT_GE(heard.size() / 2.0 / kRate, seconds - 0.05) << "played to its end";
+    // Measure the sound itself: how much silence the capture records before
+    // and after it depends on how busy the machine is.
+    std::size_t start = 0;
+    while (start < heard.size() && heard[start] == 0) ++start;
+    start -= start % 2;
+    const std::size_t soundSamples = static_cast<std::size_t>(seconds * kRate) * 2;
+    heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(start));
+    if (heard.size() > soundSamples) heard.resize(soundSamples);
     const Levels levels = Measure(heard);
     EXPECT_GT(levels.peak, 0.3) << "clearly audible";
     EXPECT_LT(levels.peak, 0.99);
