@@ -14,7 +14,11 @@
 // "Version 1.1" in the lower right corner), and reports its peak memory and
 // this program's own after every screen was built.
 //
-// Usage: bench-frames [DIST_FOLDER] [SECONDS_PER_SCREEN]
+// Usage: bench-frames [DIST_FOLDER] [SECONDS_PER_SCREEN] [ONLY]
+// ONLY (intro, menu, choice, options, help, congratulations, playing, parts
+// or startup) measures that one alone, e.g. under a profiler. "parts" draws
+// pieces of the front screens on their own (the foam background, the menu's
+// explosions, the options' six lines of text) to show where their time goes.
 // Run it on a display with Mesa's software renderer, e.g.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1
 //       SDL_AUDIODRIVER=dummy CALBRA_NO_BROWSER=1 build/bench/bench-frames
@@ -35,13 +39,16 @@
 #include <string>
 #include <vector>
 
+#include "Backdrop.h"
 #include "Congratulations.h"
+#include "Font.h"
 #include "Game.h"
 #include "GameChoice.h"
 #include "Help.h"
 #include "Intro.h"
 #include "Menu.h"
 #include "Options.h"
+#include "ParticleManager.h"
 #include "Shell.h"
 
 namespace fs = std::filesystem;
@@ -103,15 +110,24 @@ void WriteLevelSet(const fs::path& file, const std::vector<std::string>& rows)
     for (const std::string& row : rows) out << row;
 }
 
-// A level for the playing screen at its busiest: flames on every free tile
-// below row 2, the ball rolling to and fro along row 0, the crate still.
-std::vector<std::string> BusyLevel()
+// A level for the playing screen: flames on the first free tiles from row 2
+// on (at most every tile below the wall of row 1), the ball rolling to and
+// fro along row 0, the crate still in the near right corner.
+std::vector<std::string> BusyLevel(int flames)
 {
     std::vector<std::string> rows;
     rows.push_back("BVVVVVVVVVVVVVVV");
     rows.push_back("WWWWWWWWWWWWWWWV");
-    for (int r = 2; r < 11; ++r) rows.push_back(r % 3 == 1 ? "FFFFWFFFFFFWFFFF" : "FFFFFFFFFFFFFFFF");
-    rows.push_back("FFFFFFFFFFFFFFFC");
+    for (int r = 2; r < 12; ++r) {
+        std::string row(16, 'V');
+        for (int c = 0; c < 16; ++c)
+            if (!(r == 11 && c == 15) && flames > 0) {
+                row[c] = 'F';
+                --flames;
+            }
+        if (r == 11) row[15] = 'C';
+        rows.push_back(row);
+    }
     return rows;
 }
 
@@ -243,6 +259,8 @@ int main(int argc, char** argv)
 {
     const fs::path dist = fs::absolute(argc > 1 ? argv[1] : CALBRA_DIST_DIR);
     const double seconds = argc > 2 ? std::atof(argv[2]) : 3.0;
+    const std::string only = argc > 3 ? argv[3] : "";
+    auto wanted = [&only](const char* screen) { return only.empty() || only == screen; };
     if (!fs::exists(dist / "calbra-game")) {
         std::fprintf(stderr, "bench-frames: no calbra-game in %s\n", dist.c_str());
         return 1;
@@ -250,11 +268,20 @@ int main(int argc, char** argv)
     const double loadBefore = LoadAverage();
 
     // Start-up first, while this process holds no window of its own.
-    StartUpResult startUp = TimeStartUp(dist);
+    StartUpResult startUp;
+    if (wanted("startup")) startUp = TimeStartUp(dist);
+    if (only == "startup") {
+        std::printf("first frame after %.0f ms, window after %.0f ms, peak %ld KiB\n", startUp.firstFrameMs,
+                    startUp.windowMs, startUp.peakKb);
+        return 0;
+    }
 
     const std::string folder = CopyGameFolder(dist, "screens");
     fs::create_directories(fs::path(folder) / "Levels");
-    WriteLevelSet(fs::path(folder) / "Levels" / "Busy.niv", BusyLevel());
+    // A busy level made by hand (the shipped ones hold at most a handful of
+    // flames), and the worst case: a flame on every tile the pieces leave.
+    WriteLevelSet(fs::path(folder) / "Levels" / "Busy.niv", BusyLevel(40));
+    WriteLevelSet(fs::path(folder) / "Levels" / "Full.niv", BusyLevel(159));
     if (chdir(folder.c_str()) != 0) return 1;
 
     glutInit(&argc, argv);
@@ -277,7 +304,7 @@ int main(int argc, char** argv)
             row.frames.push_back(Frame([] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }));
         rows.push_back(row);
     }
-    {
+    if (wanted("intro")) {
         // The intro on the real clock from its start, its frames sorted by phase.
         auto* intro = new cIntro(audioDevice, settings->GetSoundVolume());
         const char* names[5] = {"intro 0: black pause", "intro 1: picture fades in", "intro 2: picture fades out",
@@ -293,14 +320,14 @@ int main(int argc, char** argv)
         delete intro;
         rows.insert(rows.end(), phases.begin(), phases.end());
     }
-    {
+    if (wanted("menu")) {
         auto* menu = new cMenu(audioDevice, settings->GetSoundVolume());
         rows.push_back(Measure("menu, turning", seconds, menu, [menu] {
             if (menu->turnDirection == 0) menu->SpecialKey(GLUT_KEY_RIGHT, 0, 0);
         }));
         delete menu;
     }
-    {
+    if (wanted("choice")) {
         auto* choice = new cGameChoice(audioDevice, settings->GetSoundVolume());
         rows.push_back(Measure("level-set choice", seconds, choice));
         rows.push_back(Measure("level-set choice, stepping", seconds, choice, [choice] {
@@ -308,34 +335,101 @@ int main(int argc, char** argv)
         }));
         delete choice;
     }
-    {
+    if (wanted("options")) {
         auto* options = new cOptions(audioDevice, settings, music, settings->GetSoundVolume());
         rows.push_back(Measure("options", seconds, options));
         delete options;
     }
-    {
+    if (wanted("help")) {
         auto* help = new cHelp(audioDevice, settings->GetSoundVolume());
         rows.push_back(Measure("help", seconds, help));
         delete help;
     }
-    {
+    if (wanted("congratulations")) {
         auto* congratulations = new cCongratulations(audioDevice, settings->GetSoundVolume());
         rows.push_back(Measure("congratulations, bursts", seconds, congratulations));
         delete congratulations;
     }
-    {
-        auto* game = new cGame("Busy", 0, audioDevice, settings->GetSoundVolume());
-        int flames = 0;
-        for (char tile : game->model.board) flames += tile == 'F';
-        bool right = true;
-        rows.push_back(Measure("playing, " + std::to_string(flames) + " flames, ball rolling", seconds, game,
-                               [game, &right] {
-                                   if (!game->moving) {
-                                       game->SpecialKey(right ? GLUT_KEY_RIGHT : GLUT_KEY_LEFT, 0, 0);
-                                       right = !right;
-                                   }
-                               }));
-        delete game;
+    if (wanted("playing")) {
+        for (const char* set : {"Busy", "Full"}) {
+            auto* game = new cGame(set, 0, audioDevice, settings->GetSoundVolume());
+            int flames = 0;
+            for (char tile : game->model.board) flames += tile == 'F';
+            bool right = true;
+            rows.push_back(Measure("playing, " + std::to_string(flames) + " flames, ball rolling", seconds, game,
+                                   [game, &right] {
+                                       if (!game->moving) {
+                                           game->SpecialKey(right ? GLUT_KEY_RIGHT : GLUT_KEY_LEFT, 0, 0);
+                                           right = !right;
+                                       }
+                                   }));
+            delete game;
+        }
+    }
+    if (wanted("parts")) {
+        // A stage that draws one piece of a screen, set up as the screen sets it.
+        struct cPart : cStage {
+            std::function<void()> draw;
+            cPart(std::function<void()> d) : cStage(audioDevice, 1.0f), draw(std::move(d)) {}
+            void Draw() override { draw(); }
+            void Keyboard(unsigned char, int, int) override {}
+            void SpecialKey(int, int, int) override {}
+        };
+        {
+            cBackdrop background;
+            cPart part([&] {
+                glClear(GL_DEPTH_BUFFER_BIT);
+                LookAtOrigin(kFrontCameraDistance);
+                glColor4f(1, 1, 1, 1);
+                background.Draw();
+            });
+            rows.push_back(Measure("part: foam background alone", seconds, &part));
+            // The same with the polygon smoothing that start-up turns on
+            // switched off: what the smoothing costs the renderer.
+            glDisable(GL_POLYGON_SMOOTH);
+            rows.push_back(Measure("part: foam background, no smoothing", seconds, &part));
+            glEnable(GL_POLYGON_SMOOTH);
+        }
+        {
+            cParticleManager effects(1000);
+            effects.Load("Ini/Menu.ini");
+            cParticleSystem* explosion = effects.Find("Explosion");
+            effects.StartAll(-1);
+            cPart part([&] {
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                LookAtOrigin(kFrontCameraDistance);
+                if (explosion && !explosion->IsActive()) explosion->Start(-1);
+                glEnable(GL_BLEND);
+                glDepthMask(GL_FALSE);
+                effects.UpdateAndDrawAll(true);
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            });
+            rows.push_back(Measure("part: menu explosions alone", seconds, &part));
+        }
+        {
+            cFont font;
+            font.Load("textures/Font.jpg", true);
+            const char* lines[6] = {"Music volume", "Sound volume", "Reset the levels", "Back to main menu",
+                                    "0 1 2 3 4 5 6 7 8 9 10", "0 1 2 3 4 5 6 7 8 9 10"};
+            cPart part([&] {
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                LookAtOrigin(kFrontCameraDistance);
+                glDepthMask(GL_FALSE);
+                glEnable(GL_BLEND);
+                for (int i = 0; i < 6; ++i) {
+                    glPushMatrix();
+                    glTranslatef(0.0f, 1.5f - i * 0.5f, 0.0f);
+                    glScalef(0.25f, 0.25f, 0.25f);
+                    glColor4f(1, 1, 1, 1);
+                    font.Print(lines[i], i < 4 ? 0 : 1, true);
+                    glPopMatrix();
+                }
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            });
+            rows.push_back(Measure("part: six lines of text alone", seconds, &part));
+        }
     }
     const long ownPeakKb = VmHwmKb(getpid());
     const double loadAfter = LoadAverage();
@@ -353,12 +447,14 @@ int main(int argc, char** argv)
         std::printf("%-36s %7zu %8.1f %10.2f %9.2f %9.2f  %s\n", row.screen.c_str(), row.frames.size(), fps, mean,
                     Percentile(row.frames, 0.95), floorMs > 0 ? mean / floorMs : 0, ok ? "met" : "MISSED");
     }
-    std::printf("\nStart-up of calbra-game (1024 x 768 window): window mapped after %.0f ms, first frame after %.0f ms"
-                " (target 300 ms): %s\n",
-                startUp.windowMs, startUp.firstFrameMs,
-                startUp.firstFrameMs >= 0 && startUp.firstFrameMs < 300 ? "met" : "MISSED");
-    std::printf("Peak memory (VmHWM): calbra-game after 2 s of its intro %ld KiB; this program after every screen %ld KiB\n",
-                startUp.peakKb, ownPeakKb);
+    if (wanted("startup")) {
+        std::printf("\nStart-up of calbra-game (1024 x 768 window): window mapped after %.0f ms, first frame after"
+                    " %.0f ms (target 300 ms): %s\n",
+                    startUp.windowMs, startUp.firstFrameMs,
+                    startUp.firstFrameMs >= 0 && startUp.firstFrameMs < 300 ? "met" : "MISSED");
+        std::printf("Peak memory (VmHWM) of calbra-game after 2 s of its intro: %ld KiB\n", startUp.peakKb);
+    }
+    std::printf("Peak memory (VmHWM) of this program, the game's screens all built in turn: %ld KiB\n", ownPeakKb);
 
     if (chdir("/") == 0) fs::remove_all(fs::path(folder).parent_path());
     return 0;
