@@ -156,7 +156,7 @@ game=$E2E_PID
 win=$(e2e_wait_window '^Calbra$' 30) || e2e_fail "the game's window did not open"
 e2e_wait_look intro "$win" 30 "${LOOK_INTRO_BLACK[@]}"
 e2e_keys "$win" space
-e2e_wait_look menu "$win" 30 "${LOOK_MENU_PLAY[@]}"
+e2e_wait_still menu "$win" 30 "$FACE_REGION" "${LOOK_MENU_PLAY[@]}"
 e2e_keys "$win" Return
 e2e_wait_look choice "$win" 30 "${LOOK_CHOICE[@]}"
 e2e_keys "$win" Return

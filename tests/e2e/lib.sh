@@ -190,6 +190,27 @@ e2e_wait_look() {
   done
 }
 
+# Waits until the window shows a look and holds still: two screenshots 0.4 s
+# apart both match and a region moved less than 12 between them (a menu's
+# prism at rest rather than passing by in a turn).
+# e2e_wait_still NAME WINDOW TIMEOUT "X Y W H" RULE...
+e2e_wait_still() {
+  local name="$1" window="$2" timeout="$3" region="$4"; shift 4
+  local end=$((SECONDS + timeout)) before d
+  while :; do
+    e2e_wait_look "$name" "$window" $((end - SECONDS > 1 ? end - SECONDS : 1)) "$@"
+    before="$E2E_LAST_SHOT"
+    sleep 0.4
+    E2E_SHOTS=$((E2E_SHOTS + 1))
+    local file="$E2E_WORK/shot-$(printf %03d $E2E_SHOTS)-$name-still.ppm"
+    if e2e_shot "$window" "$file" && e2e_look_matches "$file" "$@"; then
+      d=$(e2e_region_distance "$before" "$file" "$region")
+      [ "$d" -lt 12 ] && return 0
+    fi
+    [ $SECONDS -lt $end ] || e2e_fail "screen '$name' never held still within ${timeout}s"
+  done
+}
+
 # Sum over the three channels of how far a region's mean moved between two
 # pictures.
 e2e_region_distance() {

@@ -24,6 +24,7 @@ LOOK_FOAM=(
 )
 # The menu: the prism's front face in the middle, its label row free of the
 # options screen's red title. Play is green, Options blue, Help violet, Quit red.
+FACE_REGION="330 250 200 80"
 LOOK_MENU=("${LOOK_FOAM[@]}" "245 35 310 25 r-g -80 5")
 LOOK_MENU_PLAY=("${LOOK_MENU[@]}" "330 250 200 80 g-r 20 255" "330 250 200 80 g-b 15 255")
 LOOK_MENU_OPTIONS=("${LOOK_MENU[@]}" "330 250 200 80 b-r 30 255" "330 250 200 80 b-g 15 255")

@@ -56,7 +56,7 @@ read -r _ _ ww wh < <(xdotool getwindowgeometry "$win" | awk '/Geometry/ { split
 e2e_wait_look intro-black "$win" 30 "${LOOK_INTRO_BLACK[@]}"
 e2e_wait_look intro-picture "$win" 30 "${LOOK_INTRO_PICTURE[@]}"
 e2e_keys "$win" space
-e2e_wait_look menu-play "$win" 30 "${LOOK_MENU_PLAY[@]}"
+e2e_wait_still menu-play "$win" 30 "$FACE_REGION" "${LOOK_MENU_PLAY[@]}"
 
 # Level-set choice: opens on the first set; a step to the next set and back.
 e2e_keys "$win" Return
@@ -101,18 +101,18 @@ e2e_wait_change chooser "$win" 30 "$before" "$CHOOSER_REGION" 12
 e2e_keys "$win" Escape
 e2e_wait_same chooser-closed "$win" 30 "$before" "$CHOOSER_REGION" 12
 e2e_keys "$win" Escape
-e2e_wait_look menu-again "$win" 30 "${LOOK_MENU_PLAY[@]}"
+e2e_wait_still menu-again "$win" 30 "$FACE_REGION" "${LOOK_MENU_PLAY[@]}"
 
 # Options: one turn to the right (1 s), then Enter.
 e2e_keys "$win" Right
-e2e_wait_look menu-options "$win" 30 "${LOOK_MENU_OPTIONS[@]}"
+e2e_wait_still menu-options "$win" 30 "$FACE_REGION" "${LOOK_MENU_OPTIONS[@]}"
 e2e_keys "$win" Return
 e2e_wait_look options "$win" 30 "${LOOK_OPTIONS[@]}"
 # Music 6 -> 5; sound 4 -> 6 (down to the sound scale first).
 e2e_keys "$win" Left Down Right Right
 e2e_wait_look options-sound "$win" 30 "${LOOK_OPTIONS_SOUND_ENTRY[@]}"
 e2e_keys "$win" Escape
-e2e_wait_look menu-after-options "$win" 30 "${LOOK_MENU_PLAY[@]}"
+e2e_wait_still menu-after-options "$win" 30 "$FACE_REGION" "${LOOK_MENU_PLAY[@]}"
 options="$GAME/Ini/Options.ini"
 [ "$(e2e_ini "$options" Music Volume)" = 5 ] || e2e_fail "music volume not stored as 5: $(cat "$options")"
 [ "$(e2e_ini "$options" Sound Volume)" = 6 ] || e2e_fail "sound volume not stored as 6: $(cat "$options")"
@@ -120,20 +120,20 @@ options="$GAME/Ini/Options.ini"
 
 # Help: two turns to the right.
 e2e_keys "$win" Right
-e2e_wait_look menu-options2 "$win" 30 "${LOOK_MENU_OPTIONS[@]}"
+e2e_wait_still menu-options2 "$win" 30 "$FACE_REGION" "${LOOK_MENU_OPTIONS[@]}"
 e2e_keys "$win" Right
-e2e_wait_look menu-help "$win" 30 "${LOOK_MENU_HELP[@]}"
+e2e_wait_still menu-help "$win" 30 "$FACE_REGION" "${LOOK_MENU_HELP[@]}"
 e2e_keys "$win" Return
 e2e_wait_look help "$win" 30 "${LOOK_HELP[@]}"
 e2e_keys "$win" Left Right Up Down a # nothing leaves the help but Enter, space, Escape
 sleep 1.5
 e2e_wait_look help-stays "$win" 3 "${LOOK_HELP[@]}"
 e2e_keys "$win" Escape
-e2e_wait_look menu-after-help "$win" 30 "${LOOK_MENU_PLAY[@]}"
+e2e_wait_still menu-after-help "$win" 30 "$FACE_REGION" "${LOOK_MENU_PLAY[@]}"
 
 # Quit: Escape brings the quit face to the front at once, Enter confirms.
 e2e_keys "$win" Escape
-e2e_wait_look menu-quit "$win" 30 "${LOOK_MENU_QUIT[@]}"
+e2e_wait_still menu-quit "$win" 30 "$FACE_REGION" "${LOOK_MENU_QUIT[@]}"
 e2e_keys "$win" Return
 e2e_wait_exit "$game" 15 "the game"
 
