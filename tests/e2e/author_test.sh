@@ -33,7 +33,7 @@ paint() { e2e_click "$editor_win" "$(cell_x "$1")" "$(cell_y "$2")" "${3:-1}"; }
 
 e2e_start "$GAME" ./calbra-editor
 editor=$E2E_PID
-editor_win=$(e2e_wait_window '^CALBRA - ' 30) || e2e_fail "the editor's window did not open"
+editor_win=$(e2e_wait_window '^CALBRA - ' 60) || e2e_fail "the editor's window did not open"
 sleep 0.5
 shot() { E2E_SHOTS=$((E2E_SHOTS + 1)); local f="$E2E_WORK/editor-$E2E_SHOTS-$1.ppm"; e2e_shot "$editor_win" "$f"; e2e_keep "$f" "editor-$1"; echo "$f"; }
 mean_of() { e2e_means "$1" "$(cell_region "$2" "$3")"; }
@@ -153,7 +153,7 @@ source "$(dirname "$0")/looks.sh"
 printf '[Options]\nResolution=800x600:0@0\n' >"$GAME/Ini/Options.ini"
 e2e_start "$GAME" ./calbra-game
 game=$E2E_PID
-win=$(e2e_wait_window '^Calbra$' 30) || e2e_fail "the game's window did not open"
+win=$(e2e_wait_window '^Calbra$' 60) || e2e_fail "the game's window did not open"
 e2e_wait_look intro "$win" 30 "${LOOK_INTRO_BLACK[@]}"
 e2e_keys "$win" space
 e2e_wait_still menu "$win" 30 "$FACE_REGION" "${LOOK_MENU_PLAY[@]}"

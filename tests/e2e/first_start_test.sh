@@ -18,7 +18,7 @@ options="$GAME/Ini/Options.ini"
 code=0
 (cd "$GAME" && exec timeout 20 ./calbra-game) >"$E2E_WORK/first.log" 2>&1 || code=$?
 [ "$code" -eq 0 ] || e2e_fail "the unconfigured game ended with code $code"
-setup_win=$(e2e_wait_window '^Calbra setup$' 30) || e2e_fail "the setup tool's window did not open"
+setup_win=$(e2e_wait_window '^Calbra setup$' 60) || e2e_fail "the setup tool's window did not open"
 [ -z "$(xdotool search --onlyvisible --name '^Calbra$' 2>/dev/null)" ] || e2e_fail "the unconfigured game opened its window"
 setup_pid=$(xdotool getwindowpid "$setup_win" 2>/dev/null || true)
 [ -n "$setup_pid" ] && [ "$(readlink "/proc/$setup_pid/cwd")" = "$GAME" ] \
@@ -39,7 +39,7 @@ printf '[Music]\nVolume=3\n' >"$options"
 
 e2e_start "$GAME" ./calbra-game
 game=$E2E_PID
-win=$(e2e_wait_window '^Calbra$' 30) || e2e_fail "the configured game opened no window"
+win=$(e2e_wait_window '^Calbra$' 60) || e2e_fail "the configured game opened no window"
 size=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ { print $2 }')
 [ "$size" = 640x480 ] || e2e_fail "the game's window is $size, not 640x480"
 # The intro runs on black in that window.

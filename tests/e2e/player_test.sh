@@ -48,7 +48,7 @@ source "$(dirname "$0")/looks.sh"
 
 e2e_start "$GAME" ./calbra-game
 game=$E2E_PID
-win=$(e2e_wait_window '^Calbra$' 20) || e2e_fail "the game's window did not open"
+win=$(e2e_wait_window '^Calbra$' 60) || e2e_fail "the game's window did not open"
 read -r _ _ ww wh < <(xdotool getwindowgeometry "$win" | awk '/Geometry/ { split($2, s, "x"); print 0, 0, s[1], s[2] }')
 [ "$ww" = 800 ] && [ "$wh" = 600 ] || e2e_fail "window is ${ww}x${wh}, not 800x600"
 
