@@ -284,12 +284,15 @@ int main(int argc, char** argv)
     WriteLevelSet(fs::path(folder) / "Levels" / "Full.niv", BusyLevel(159));
     if (chdir(folder.c_str()) != 0) return 1;
 
+    const auto windowStart = Clock::now();
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(kWidth, kHeight);
     glutCreateWindow("Calbra bench");
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+    const auto startUpStart = Clock::now();
     StartUp();
+    const double startUpMs = Ms(Clock::now() - startUpStart), windowMs = Ms(startUpStart - windowStart);
     OnReshape(kWidth, kHeight);
     for (int i = 0; i < 5; ++i) glutMainLoopEvent();
     // The bench builds its screens itself; the intro StartUp made goes.
@@ -453,6 +456,11 @@ int main(int argc, char** argv)
                     startUp.windowMs, startUp.firstFrameMs,
                     startUp.firstFrameMs >= 0 && startUp.firstFrameMs < 300 ? "met" : "MISSED");
         std::printf("Peak memory (VmHWM) of calbra-game after 2 s of its intro: %ld KiB\n", startUp.peakKb);
+    }
+    if (only.empty()) {
+        std::printf("In this process: glutInit and the window %.0f ms; StartUp (audio device, settings, switch sound,"
+                    " the intro's pictures, font and effects, the intro music) %.0f ms\n",
+                    windowMs, startUpMs);
     }
     std::printf("Peak memory (VmHWM) of this program, the game's screens all built in turn: %ld KiB\n", ownPeakKb);
 
