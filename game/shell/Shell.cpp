@@ -25,7 +25,7 @@ RefPtr<OutputStream> popSound;
 cStage* currentStage = nullptr;
 cSettings* settings = nullptr;
 
-void StartUp()
+void SetScreenGlState()
 {
     glEnable(GL_POINT_SMOOTH);
     glPointSize(4.0f);
@@ -39,6 +39,11 @@ void StartUp()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE); // additive, wherever a screen enables blending
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
+}
+
+void StartUp()
+{
+    SetScreenGlState();
 
     glutCloseFunc(Quit);
     glutReshapeFunc(OnReshape);

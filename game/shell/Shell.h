@@ -16,6 +16,10 @@ extern RefPtr<OutputStream> popSound;  // "./Wavs/pop.wav", played at every scre
 // Created by StartUp, never deleted.
 extern cSettings* settings;
 
+// The OpenGL state every screen relies on, set once by StartUp (and by tests
+// that build screens without it).
+void SetScreenGlState();
+
 // One-time set-up once the window or game mode exists: the OpenGL state every
 // screen relies on, the callbacks, the audio device, the settings, the switch
 // sound, the intro screen and its music. Does not enter the main loop.

@@ -101,18 +101,7 @@ void GameTest::SetUp()
         GTEST_SKIP() << "no X display";
     GlTestContext::Reset();
     // The state StartUp sets once for every screen, and the projection.
-    glEnable(GL_POINT_SMOOTH);
-    glPointSize(4.0f);
-    glEnable(GL_LINE_SMOOTH);
-    glLineWidth(2.0f);
-    glEnable(GL_POLYGON_SMOOTH);
-    glShadeModel(GL_SMOOTH);
-    glDepthFunc(GL_LEQUAL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glEnable(GL_TEXTURE_2D);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
+    SetScreenGlState();
     OnReshape(GlTestContext::Width(), GlTestContext::Height());
 
     for (const char* name : {"ball.wav", "cube.wav", "Calbra.wav", "change.wav", "applaus.wav"})

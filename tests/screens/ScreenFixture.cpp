@@ -34,18 +34,7 @@ void ScreenTest::SetUp()
         GTEST_SKIP() << "no X display";
     GlTestContext::Reset();
     // The state StartUp sets once for every screen.
-    glEnable(GL_POINT_SMOOTH);
-    glPointSize(4.0f);
-    glEnable(GL_LINE_SMOOTH);
-    glLineWidth(2.0f);
-    glEnable(GL_POLYGON_SMOOTH);
-    glShadeModel(GL_SMOOTH);
-    glDepthFunc(GL_LEQUAL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glEnable(GL_TEXTURE_2D);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
+    SetScreenGlState();
     OnReshape(GlTestContext::Width(), GlTestContext::Height());
 
     ClockFreeze(kStartClock);
