@@ -1,6 +1,5 @@
 #include "Font.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "Texture.h"
@@ -51,24 +50,30 @@ void cFont::Print(const char* text, unsigned char glyphSet, bool centred) const
         return;
     const std::size_t length = std::strlen(text);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glListBase(listBase + glyphSet * 128 - 32);
-    glPushMatrix();
-    if (centred)
-        glTranslated(-0.5 * kAdvance * static_cast<double>(length), 0.0, 0.0);
-    // Every byte becomes a character 32-127, so the lists called stay inside
-    // the font's 256. The codes go through a buffer on the stack (a line of
-    // text fits in one call), so printing allocates nothing per frame.
-    GLubyte codes[256];
-    for (std::size_t done = 0; done < length;) {
-        std::size_t count = std::min(length - done, sizeof codes);
-        for (std::size_t i = 0; i < count; ++i) {
-            GLubyte code = static_cast<GLubyte>(text[done + i]);
-            codes[i] = code < 32 || code > 127 ? ' ' : code;
-        }
-        glCallLists(static_cast<GLsizei>(count), GL_UNSIGNED_BYTE, codes);
-        done += count;
+    // The whole line goes out as one batch of quads, each glyph placed where
+    // its list would have put it after the advances of the glyphs before it.
+    // Calling one list per glyph made the renderer start a new draw for every
+    // character, which cost more than the text's pixels. Multiples of 0.625
+    // are exact in float, so the quads land where the lists put them.
+    float x = centred ? static_cast<float>(-0.5 * kAdvance * static_cast<double>(length)) : 0.0f;
+    const int first = glyphSet * 128 - 32;
+    glBegin(GL_QUADS);
+    for (std::size_t i = 0; i < length; ++i, x += static_cast<float>(kAdvance)) {
+        // Every byte becomes a character 32-127: a byte outside is a space.
+        const unsigned char code = static_cast<unsigned char>(text[i]);
+        const int cell = first + (code < 32 || code > 127 ? ' ' : code);
+        const float s = static_cast<float>(cell % 16) * kCell;
+        const float t = 1.0f - static_cast<float>(cell / 16) * kCell;
+        glTexCoord2f(s, t - kCell);
+        glVertex2f(x, -0.5f);
+        glTexCoord2f(s + kCell, t - kCell);
+        glVertex2f(x + 1.0f, -0.5f);
+        glTexCoord2f(s + kCell, t);
+        glVertex2f(x + 1.0f, 0.5f);
+        glTexCoord2f(s, t);
+        glVertex2f(x, 0.5f);
     }
-    glPopMatrix();
+    glEnd();
 }
 
 void cFont::Free()

@@ -5,9 +5,11 @@
 //
 // Each glyph is a unit quad from x = 0 to 1 and y = -0.5 to 0.5 in the plane
 // z = 0, followed by a move of 0.625 along x; text is placed, sized and turned
-// with the model-view matrix. Print sets no colour, blending or culling: the
-// screens draw text with additive blending so the black around the glyphs
-// adds nothing.
+// with the model-view matrix. The lists serve callers that place single
+// glyphs; Print draws the same quads for a whole line in one batch, which the
+// renderer handles far faster than a list call per glyph. Print sets no
+// colour, blending or culling: the screens draw text with additive blending
+// so the black around the glyphs adds nothing.
 #pragma once
 #include <GL/gl.h>
 
