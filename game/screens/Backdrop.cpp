@@ -27,12 +27,104 @@ cBackdrop::~cBackdrop()
         GLuint name = static_cast<GLuint>(texture);
         glDeleteTextures(1, &name);
     }
+    if (copy != 0)
+        glDeleteTextures(1, &copy);
 }
 
 void cBackdrop::Draw() const
+{
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint mode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    const bool sameViewport = viewport[0] == copyViewport[0] && viewport[1] == copyViewport[1] &&
+                              viewport[2] == copyViewport[2] && viewport[3] == copyViewport[3];
+    // Selection and feedback draw no pixels: they get the quad itself.
+    if (mode != GL_RENDER) {
+        DrawInPlace();
+    } else if (copy != 0 && sameViewport) {
+        DrawCopy();
+    } else {
+        DrawInPlace();
+        KeepCopy(viewport);
+    }
+}
+
+void cBackdrop::DrawInPlace() const
 {
     glPushMatrix();
     glTranslatef(0.0f, 0.0f, -1.8f);
     glCallList(list);
     glPopMatrix();
+}
+
+void cBackdrop::KeepCopy(const GLint viewport[4]) const
+{
+    if (copy != 0) {
+        glDeleteTextures(1, &copy);
+        copy = 0;
+    }
+    if (viewport[2] <= 0 || viewport[3] <= 0)
+        return;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glGenTextures(1, &copy);
+    glBindTexture(GL_TEXTURE_2D, copy);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, viewport[0], viewport[1], viewport[2], viewport[3], 0);
+    // The picture lies square to the view, so its depth is the same at every
+    // pixel it covers; the middle of the window is always one of them.
+    glReadPixels(viewport[0] + viewport[2] / 2, viewport[1] + viewport[3] / 2, 1, 1, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, &copyDepth);
+    if (glGetError() != GL_NO_ERROR) {
+        // No copy (too large a window for a texture, say): every frame draws
+        // the picture itself.
+        glDeleteTextures(1, &copy);
+        copy = 0;
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        copyViewport[i] = viewport[i];
+}
+
+void cBackdrop::DrawCopy() const
+{
+    // The depth the picture left, everywhere: what the screen draws next is
+    // hidden behind it or not exactly as before. (At the sides of a window
+    // wider than 4:3, where the picture does not reach, nothing is drawn that
+    // far back.)
+    glClearDepth(copyDepth);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1.0);
+
+    // The copy on the whole viewport, texel i on pixel i: an identity
+    // projection maps the quad from -1 to 1 on the viewport exactly.
+    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBindTexture(GL_TEXTURE_2D, copy);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(-1.0f, -1.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(1.0f, -1.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    if (depthTest)
+        glEnable(GL_DEPTH_TEST);
 }

@@ -18,6 +18,12 @@ int RandomBelow(int count);
 
 // The 7 x 7 foam picture 1.8 units behind the origin. With the camera at
 // kFrontCameraDistance it fills a 4:3 view.
+//
+// The picture never moves, so drawing it through the perspective every frame
+// would redo the same texture work over the whole window. The first Draw at a
+// viewport draws it and keeps a copy of what landed in the window, with the
+// depth it left there; later frames put that copy back pixel for pixel, which
+// the software renderer does in well under half the time.
 class cBackdrop {
 public:
     cBackdrop();
@@ -26,9 +32,20 @@ public:
     cBackdrop& operator=(const cBackdrop&) = delete;
 
     // Draws the picture in its place, leaving the matrix and the colour as
-    // they were (the caller sets the colour, white in every screen).
+    // they were. Every screen calls it first thing in a frame, right after
+    // clearing the colour and depth buffers, with the colour white: the copy
+    // kept from the first frame holds exactly that picture.
     void Draw() const;
 
     int texture; // "textures/Mousse.jpg", -1 when missing
     GLuint list; // the 7 x 7 quad
+
+private:
+    void DrawInPlace() const;
+    void KeepCopy(const GLint viewport[4]) const;
+    void DrawCopy() const;
+
+    mutable GLuint copy = 0;                 // the window as the first frame left it; 0 before
+    mutable GLint copyViewport[4] = {0, 0, 0, 0};
+    mutable GLfloat copyDepth = 1.0f;        // the depth the picture leaves in the window
 };

@@ -104,6 +104,16 @@ std::string ScreenTest::StripedJpeg(int width, int height, int stripe)
     });
 }
 
+std::string ScreenTest::CheckedJpeg(int width, int height, int square)
+{
+    return EncodeJpeg(width, height, [&](int x, int y, unsigned char* rgb) {
+        const bool light = ((x / square) + (y / square)) % 2 == 0;
+        rgb[0] = light ? 255 : static_cast<unsigned char>(x * 255 / width);
+        rgb[1] = light ? 255 : static_cast<unsigned char>(y * 255 / height);
+        rgb[2] = light ? 200 : 0;
+    });
+}
+
 std::string ScreenTest::ToneWav(int milliseconds)
 {
     const std::uint32_t rate = 22050;

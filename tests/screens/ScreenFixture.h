@@ -27,6 +27,10 @@ protected:
     // Bytes of a JPEG picture of vertical stripes of two colours, each
     // stripe this many pixels wide.
     static std::string StripedJpeg(int width, int height, int stripe);
+    // Bytes of a JPEG picture of black and white squares, each this many
+    // pixels wide, with a colour ramp over them so that no two rows or
+    // columns look alike.
+    static std::string CheckedJpeg(int width, int height, int square);
     // Bytes of a short WAV sound (16-bit mono tone).
     static std::string ToneWav(int milliseconds = 200);
     // Writes a picture of one colour under textures/.
