@@ -52,8 +52,17 @@ void cHelp::Draw()
     AdvanceWave(timeGetTime());
 
     // Column c has the height waveTable[(i0 + c) mod 90] on its left edge and
-    // the next step's on its right: the sheet bends across x only.
+    // the next step's on its right: the sheet bends across x only. So each
+    // column of the 89 x 89 grid is flat, and its 89 cells make one quad with
+    // the same corners, texture and shape: the column is sent as that quad,
+    // which spares the renderer 88 triangle pairs per column for one picture.
+    // The sheet is the last thing drawn and lies wholly in front of the
+    // background, and its gentle wave never folds over itself as the camera
+    // sees it, so the depth test would pass everywhere: it is left off, which
+    // saves the renderer a depth read and write per pixel.
     const int i0 = static_cast<int>(phase);
+    const float top = static_cast<float>(kGridCells) * kCell;
+    glDisable(GL_DEPTH_TEST);
     glBindTexture(GL_TEXTURE_2D, pageTexture);
     glBegin(GL_QUADS);
     for (int c = 0; c < kGridCells; ++c) {
@@ -61,20 +70,17 @@ void cHelp::Draw()
         const float x1 = static_cast<float>(c + 1) * kCell;
         const float zl = waveTable[(i0 + c) % kWaveSteps];
         const float zr = waveTable[(i0 + c + 1) % kWaveSteps];
-        for (int r = 0; r < kGridCells; ++r) {
-            const float y0 = static_cast<float>(r) * kCell;
-            const float y1 = static_cast<float>(r + 1) * kCell;
-            glTexCoord2f(x0, y0);
-            glVertex3f(x0, y0, zl);
-            glTexCoord2f(x1, y0);
-            glVertex3f(x1, y0, zr);
-            glTexCoord2f(x1, y1);
-            glVertex3f(x1, y1, zr);
-            glTexCoord2f(x0, y1);
-            glVertex3f(x0, y1, zl);
-        }
+        glTexCoord2f(x0, 0.0f);
+        glVertex3f(x0, 0.0f, zl);
+        glTexCoord2f(x1, 0.0f);
+        glVertex3f(x1, 0.0f, zr);
+        glTexCoord2f(x1, top);
+        glVertex3f(x1, top, zr);
+        glTexCoord2f(x0, top);
+        glVertex3f(x0, top, zl);
     }
     glEnd();
+    glEnable(GL_DEPTH_TEST);
 }
 
 void cHelp::Keyboard(unsigned char key, int, int)

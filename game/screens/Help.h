@@ -13,7 +13,7 @@
 class cHelp : public cStage {
 public:
     static constexpr int kWaveSteps = 90;
-    static constexpr int kGridCells = 89; // the sheet is 89 x 89 quads
+    static constexpr int kGridCells = 89; // the sheet is 89 x 89 cells
 
     float phase;                   // the wave's position in steps, 0 <= phase < 90
     float waveTable[kWaveSteps];   // 0.1 x sin(2 pi (k + 1) / 90): one period
