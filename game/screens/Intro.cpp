@@ -22,18 +22,27 @@ const char* const kPictureFiles[3] = {"textures/Quorin.jpg", "textures/Presente.
 cIntro::cIntro(RefPtr<AudioDevice> device, float soundVolume) : cStage(std::move(device), soundVolume)
 {
     OpenSoundEffect(this->device, "./Wavs/44mag.wav", soundVolume, magSound);
-    for (int i = 0; i < 3; ++i)
-        pictures[i] = static_cast<GLuint>(LoadTexture(kPictureFiles[i], false, false));
-    for (int i = 0; i < 3; ++i)
-        pictureLists[i] = MakeQuadList(pictures[i], 2.0f, 1.0f);
+    // The first frame shows only "Version 1.1" on black: the pictures and the
+    // effects, which the pause leaves unseen for half a second, are loaded
+    // by the next frame (LoadPictures), so that the game's window shows
+    // something sooner after its start.
     font->Load("textures/Font.jpg", true);
-    particles->Load("Ini/Intro.ini");
     message = "Press space key";
     showMessage = false;
     alpha = 0.0f;
     pictureIndex = 0;
     phase = 0;
     phaseStart = timeGetTime();
+}
+
+void cIntro::LoadPictures()
+{
+    for (int i = 0; i < 3; ++i)
+        pictures[i] = static_cast<GLuint>(LoadTexture(kPictureFiles[i], false, false));
+    for (int i = 0; i < 3; ++i)
+        pictureLists[i] = MakeQuadList(pictures[i], 2.0f, 1.0f);
+    particles->Load("Ini/Intro.ini");
+    picturesLoaded = true;
 }
 
 void cIntro::StartEffect(const char* name)
@@ -106,10 +115,20 @@ void cIntro::Draw()
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
 
-    const std::uint32_t elapsed = Advance(timeGetTime());
+    // The pictures and effects come in at the second frame, or at the first
+    // when the pause is already over (a late first frame needs them now).
+    const std::uint32_t now = timeGetTime();
+    if (!picturesLoaded && (framesDrawn > 0 || now - phaseStart > kPauseLength))
+        LoadPictures();
+    ++framesDrawn;
 
+    const std::uint32_t elapsed = Advance(now);
+
+    // Before the pictures come in the pause is on, with the picture at
+    // opacity 0, which adds nothing to the black.
     glColor4f(1.0f, 1.0f, 1.0f, alpha);
-    glCallList(pictureLists[pictureIndex]);
+    if (picturesLoaded)
+        glCallList(pictureLists[pictureIndex]);
 
     if (showMessage) {
         glPushMatrix();
@@ -148,8 +167,10 @@ void cIntro::SpecialKey(int, int, int) {}
 
 cIntro::~cIntro()
 {
-    glDeleteTextures(3, pictures);
-    for (GLuint list : pictureLists)
-        glDeleteLists(list, 1);
+    if (picturesLoaded) {
+        glDeleteTextures(3, pictures);
+        for (GLuint list : pictureLists)
+            glDeleteLists(list, 1);
+    }
     magSound = nullptr;
 }
