@@ -4,7 +4,9 @@
 // pool of the effect's collection (cParticleManager) and the effect's own
 // live list.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <vector>
 
 class cTextureCache;
 
@@ -39,6 +41,26 @@ struct cParticle {
     float sizeRate;         // change of size per millisecond
     float size;             // size at the last update
 };
+
+// One corner of a particle's square (or a particle's point) as vertex arrays
+// take it: texture coordinates, colour, position.
+struct cParticleVertex {
+    float s;
+    float t;
+    cColour colour;
+    cVector3 position;
+};
+
+// A particle as UpdateAndCollect keeps it: where, in what colour, how big.
+struct cParticleSprite {
+    cVector3 position;
+    cColour colour;
+    float size;
+};
+
+// Draws count vertices in one call with OpenGL's primitive mode (GL_QUADS,
+// GL_POINTS ...), in the picture and states in force.
+void DrawParticleVertices(unsigned mode, const cParticleVertex* vertices, int count);
 
 // A random real between min and max, both included, from the game's
 // generator (Rand): min + Rand() * (max - min) * (1/32767 as a float).
@@ -80,6 +102,25 @@ public:
     // then draws; false: draws the particles where the last update left them.
     // Draws points without texture and camera-facing squares with one.
     void UpdateAndDraw(cParticle*& pool, bool update);
+
+    // For drawing the effect at many places with few calls: does what
+    // UpdateAndDraw does, but instead of drawing sets sprites to the
+    // particles it would draw, in the same order, and notes the camera in
+    // force (model-view and projection matrices, viewport) that the squares
+    // are to face.
+    void UpdateAndCollect(cParticle*& pool, bool update, std::vector<cParticleSprite>& sprites);
+    // Adds to batch the sprites moved by (dx, dy, dz), as UpdateAndDraw
+    // would draw them there: four corners per particle facing the noted
+    // camera when the effect has a texture, one point otherwise. A square
+    // keeps only the part of its picture that can add anything at the size
+    // it shows on the screen: where all texels the renderer may read (at
+    // every mip level it may choose) are black, the square would change no
+    // pixel, and leaving that part out spares its fill.
+    void AppendVertices(const std::vector<cParticleSprite>& sprites, float dx, float dy, float dz,
+                        std::vector<cParticleVertex>& batch);
+    // Draws vertices made by AppendVertices in one call, with the effect's
+    // texture (squares) or without texture (points), as UpdateAndDraw does.
+    void DrawVertices(const cParticleVertex* vertices, int count) const;
 
     // Moves the first record of pool to the front of the live list and gives
     // it random birth values. Only UpdateAndDraw calls it, with a pool that
@@ -123,4 +164,25 @@ public:
     cVector3 force = {0.0f, -0.000001f, 0.0f};       // units per ms squared
     cVector3 ejectorPos = {0.0f, 0.0f, 0.0f};
     cVector3 ejectorPower = {0.00035f, 0.00035f, 0.00035f}; // per ms of age, per axis
+
+private:
+    // The update of UpdateAndDraw (when update is true), then drawn(particle)
+    // for every particle that call draws, in drawing order.
+    template <class Sink>
+    void Advance(cParticle*& pool, bool update, Sink&& drawn);
+    void MeasureTexture();
+
+    // The camera noted by UpdateAndCollect.
+    float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float projection[16] = {};
+    float viewportWidth = 0.0f, viewportHeight = 0.0f;
+    bool cropping = false; // the camera allows squares to be cut down
+
+    // For texture (measured once per texture): its size, and for each mip
+    // level k the texture coordinates u0, u1, v0, v1 outside which every
+    // level up to k reads only black texels.
+    std::int32_t measuredTexture = -1;
+    float textureWidth = 0.0f, textureHeight = 0.0f;
+    bool mipmapped = false;
+    std::vector<std::array<float, 4>> windows;
 };

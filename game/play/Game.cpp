@@ -588,43 +588,88 @@ void cGame::DrawScene()
     // blend over the farther. One smoke effect and one flame effect serve all
     // tiles: each advances once, at its first tile of the frame, and is drawn
     // again where it was at the others.
+    //
+    // Each effect's particles are the same at every tile but for the tile's
+    // place (the squares face the camera, whose orientation is the same
+    // everywhere), so they are laid out once and copied to every tile, and
+    // the copies are drawn together: the renderer pays its fixed cost per
+    // call a few times a frame instead of twice per tile. Glows and flames
+    // add light, and sums do not depend on their order, so all of them from
+    // one smoke row to the next are drawn in two calls. The smoke darkens
+    // what lies behind it, so the light of the rows behind a row of smoke is
+    // drawn before that smoke, and the smoke keeps its tile-by-tile order.
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     const cFlameNode* smoke = model.putOut;
     const cFlameNode* flame = model.flames;
-    bool smokeUpdate = true, flameUpdate = true;
+    int smokeLaidOut = 0, flameLaidOut = 0;
+    glowBatch.clear();
+    flameBatch.clear();
     for (int r = 0; r < kBoardRows; ++r) {
+        const float z = static_cast<float>(r);
         if (smoke && smoke->row == r) {
+            DrawFireBatch();
+            smokeBatch.clear();
+            for (; smoke && smoke->row == r; smoke = smoke->next)
+                if (smokeEffect)
+                    PlaceEffect(*smokeEffect, smokeLaidOut, smokeShape, smokeBatch, smoke->col, z);
             glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
-            for (; smoke && smoke->row == r; smoke = smoke->next) {
-                if (!smokeEffect)
-                    continue;
-                glPushMatrix();
-                glTranslatef(smoke->col, 0.0f, static_cast<float>(r));
-                smokeEffect->UpdateAndDraw(particles->pool, smokeUpdate);
-                smokeUpdate = false;
-                glPopMatrix();
-            }
+            if (smokeEffect)
+                smokeEffect->DrawVertices(smokeBatch.data(), static_cast<int>(smokeBatch.size()));
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         }
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         for (; flame && flame->row == r; flame = flame->next) {
-            glPushMatrix();
-            glTranslatef(flame->col, 0.0f, static_cast<float>(r));
-            glColor4f(1.0f, RandomRange(0.0f, 1.0f), 0.0f, 0.3f);
+            const float x = flame->col;
+            const cColour glow = {1.0f, RandomRange(0.0f, 1.0f), 0.0f, 0.3f};
             // Without its picture the glow would be a flat square: left out.
             if (lightmapTexture >= 0) {
-                BindPicture(lightmapTexture);
-                glCallList(glowList);
+                glowBatch.push_back({1.0f, 0.0f, glow, {x + 1.5f, 0.1f, z - 0.5f}});
+                glowBatch.push_back({0.0f, 0.0f, glow, {x - 0.5f, 0.1f, z - 0.5f}});
+                glowBatch.push_back({0.0f, 1.0f, glow, {x - 0.5f, 0.1f, z + 1.5f}});
+                glowBatch.push_back({1.0f, 1.0f, glow, {x + 1.5f, 0.1f, z + 1.5f}});
             }
-            if (flameEffect) {
-                flameEffect->UpdateAndDraw(particles->pool, flameUpdate);
-                flameUpdate = false;
-            }
-            glPopMatrix();
+            if (flameEffect)
+                PlaceEffect(*flameEffect, flameLaidOut, flameShape, flameBatch, x, z);
         }
     }
+    DrawFireBatch();
+    glColor3f(1.0f, 1.0f, 1.0f);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+// Adds effect's particles on the tile whose corner is (x, 0, z) to batch.
+// laidOut counts the layouts made this frame: the first advances the effect
+// and holds what the advancing draw shows (with the particles retired by it,
+// shown one last time); the second, what every later tile shows; later tiles
+// reuse it.
+void cGame::PlaceEffect(cParticleSystem& effect, int& laidOut, std::vector<cParticleSprite>& shape,
+                        std::vector<cParticleVertex>& batch, float x, float z)
+{
+    if (laidOut < 2) {
+        effect.UpdateAndCollect(particles->pool, laidOut == 0, shape);
+        ++laidOut;
+    }
+    effect.AppendVertices(shape, x, 0.0f, z, batch);
+}
+
+// Draws the glows, then the flames, gathered since the last call, additively,
+// the glows over everything (without the depth test), and empties the batches.
+void cGame::DrawFireBatch()
+{
+    if (!glowBatch.empty()) {
+        glDisable(GL_DEPTH_TEST);
+        BindPicture(lightmapTexture);
+        DrawParticleVertices(GL_QUADS, glowBatch.data(), static_cast<int>(glowBatch.size()));
+        glEnable(GL_DEPTH_TEST);
+        glowBatch.clear();
+    }
+    if (!flameBatch.empty()) {
+        if (flameEffect)
+            flameEffect->DrawVertices(flameBatch.data(), static_cast<int>(flameBatch.size()));
+        flameBatch.clear();
+    }
 }
 
 void cGame::DrawOverlay()

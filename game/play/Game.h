@@ -15,13 +15,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Audio.h"
 #include "Camera.h"
 #include "Level.h"
+#include "ParticleSystem.h"
 #include "Stage.h"
-
-class cParticleSystem;
 
 class cGame : public cStage {
 public:
@@ -98,6 +98,15 @@ private:
     void WallShading(int column, int row);
     void DeleteLevelScene();
     void RollBall(cVec2 before);
+    void PlaceEffect(cParticleSystem& effect, int& laidOut, std::vector<cParticleSprite>& shape,
+                     std::vector<cParticleVertex>& batch, float x, float z);
+    void DrawFireBatch();
+
+    // The flame's and the smoke's particles laid out at the origin, and what
+    // is gathered for the next draw calls; kept from frame to frame so that
+    // a frame allocates nothing once they have grown.
+    std::vector<cParticleSprite> flameShape, smokeShape;
+    std::vector<cParticleVertex> glowBatch, flameBatch, smokeBatch;
 
     int windowWidth = 0, windowHeight = 0; // the configured display mode, for the overlay
     char caption[32] = {};
