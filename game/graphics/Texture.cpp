@@ -5,6 +5,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <vector>
 #include <new>
 #include <string>
 
@@ -109,39 +112,138 @@ cPicture* ReadJpeg(const char* path)
     return picture;
 }
 
-int LoadTexture(const char* name, bool mipmap, bool clamp)
+namespace {
+
+// The path LoadTexture reads for a name: "./" before it, upper case (files
+// are found without regard to case); empty when the name is unusable.
+std::string TexturePath(const char* name)
 {
     if (name == nullptr)
-        return -1;
+        return {};
     std::string path = std::string("./") + name;
     if (path.size() >= kMaxPath)
-        return -1;
+        return {};
     for (char& c : path)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
-    if (!FileExists(path.c_str()))
+    return path;
+}
+
+// A picture as the texture receives it: level 0 and, for a mip-mapped
+// texture, each smaller level down to 1 x 1, all R, G, B rows bottom first.
+using cLevels = std::vector<std::unique_ptr<cPicture>>;
+
+bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+// The next mip level: each texel the mean of the 2 x 2 below it, rounded to
+// nearest ((a + b + c + d + 2) / 4); once a side is 1, of the pair along the
+// other, rounded down ((a + b) / 2). That is how gluBuild2DMipmaps makes
+// them, so a texture gets the same levels either way.
+std::unique_ptr<cPicture> Halve(const cPicture& in)
+{
+    auto out = std::make_unique<cPicture>();
+    out->width = in.width > 1 ? in.width / 2 : 1;
+    out->height = in.height > 1 ? in.height / 2 : 1;
+    out->rowLength = out->width * 3;
+    out->pixels = new unsigned char[static_cast<std::size_t>(out->rowLength) * out->height];
+    const int right = in.width > 1 ? 3 : 0;              // from a texel to the one on its right
+    const int up = in.height > 1 ? in.rowLength : 0;     // and to the one above it
+    const bool both = right != 0 && up != 0;
+    unsigned char* o = out->pixels;
+    for (int y = 0; y < out->height; ++y) {
+        const unsigned char* t = in.pixels + static_cast<std::size_t>(up != 0 ? 2 * y : y) * in.rowLength;
+        for (int x = 0; x < out->width; ++x, t += 2 * right) {
+            for (int c = 0; c < 3; ++c) {
+                if (both)
+                    *o++ = static_cast<unsigned char>((t[c] + t[c + right] + t[c + up] + t[c + up + right] + 2) / 4);
+                else
+                    *o++ = static_cast<unsigned char>((t[c] + t[c + right + up]) / 2);
+            }
+        }
+    }
+    return out;
+}
+
+// Reads a picture file into level 0, and the smaller levels when asked and
+// both sides are powers of two (other sizes are left to the library, which
+// scales them when it uploads). Empty when the file holds no readable picture.
+cLevels ReadLevels(const std::string& path, bool mipmap)
+{
+    cLevels levels;
+    if (path.find(".JPG") != std::string::npos) {
+        levels.emplace_back(ReadJpeg(path.c_str()));
+    } else if (std::unique_ptr<cBitmap> bitmap = ReadBmp(path)) {
+        auto picture = std::make_unique<cPicture>();
+        picture->width = bitmap->width;
+        picture->height = bitmap->height;
+        picture->rowLength = bitmap->width * 3;
+        picture->pixels = new unsigned char[bitmap->pixels.size()];
+        std::memcpy(picture->pixels, bitmap->pixels.data(), bitmap->pixels.size());
+        levels.push_back(std::move(picture));
+    }
+    if (levels.empty() || !levels[0])
+        return {};
+    if (mipmap && IsPowerOfTwo(levels[0]->width) && IsPowerOfTwo(levels[0]->height)) {
+        while (levels.back()->width > 1 || levels.back()->height > 1)
+            levels.push_back(Halve(*levels.back()));
+    }
+    return levels;
+}
+
+// Pictures being read ahead on threads of their own. A load takes the read
+// of its path whatever mip-mapping it asked for: levels it lacks are made
+// when it is uploaded, levels it does not want are left out.
+struct cPrefetch {
+    std::string path;
+    std::future<cLevels> levels;
+};
+std::vector<cPrefetch>& Prefetches()
+{
+    static std::vector<cPrefetch> prefetches;
+    return prefetches;
+}
+
+} // namespace
+
+void PrefetchTexture(const char* name, bool mipmap)
+{
+    std::string path = TexturePath(name);
+    if (path.empty())
+        return;
+    auto levels = std::async(std::launch::async, [path, mipmap]() -> cLevels {
+        if (!FileExists(path.c_str()))
+            return {};
+        return ReadLevels(path, mipmap);
+    });
+    Prefetches().push_back(cPrefetch{path, std::move(levels)});
+}
+
+int LoadTexture(const char* name, bool mipmap, bool clamp)
+{
+    const std::string path = TexturePath(name);
+    if (path.empty())
         return -1;
 
-    int width = 0;
-    int height = 0;
-    const unsigned char* pixels = nullptr;
-    cPicture* jpeg = nullptr;
-    std::unique_ptr<cBitmap> bitmap;
-    if (path.find(".JPG") != std::string::npos) {
-        jpeg = ReadJpeg(path.c_str());
-        if (!jpeg)
-            return -1;
-        width = jpeg->width;
-        height = jpeg->height;
-        pixels = jpeg->pixels;
-    } else {
-        bitmap = ReadBmp(path);
-        if (!bitmap)
-            return -1;
-        width = bitmap->width;
-        height = bitmap->height;
-        pixels = bitmap->pixels.data();
+    // A picture read ahead is taken (waiting for its thread if need be);
+    // otherwise it is read now. Either way the file must still be there.
+    cLevels picture;
+    bool prefetched = false;
+    auto& prefetches = Prefetches();
+    for (auto it = prefetches.begin(); it != prefetches.end(); ++it) {
+        if (it->path == path) {
+            picture = it->levels.get();
+            prefetches.erase(it);
+            prefetched = true;
+            break;
+        }
     }
+    if (!FileExists(path.c_str()))
+        return -1;
+    if (!prefetched)
+        picture = ReadLevels(path, false);
+    if (picture.empty())
+        return -1;
+    const cPicture& base = *picture[0];
 
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -156,13 +258,25 @@ int LoadTexture(const char* name, bool mipmap, bool clamp)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (mipmap) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+        GLint largest = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+        if (picture.size() > 1 && base.width <= largest && base.height <= largest) {
+            // Levels made ahead, the same as the library's.
+            for (std::size_t level = 0; level < picture.size(); ++level) {
+                const cPicture& l = *picture[level];
+                glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGB, l.width, l.height, 0, GL_RGB,
+                             GL_UNSIGNED_BYTE, l.pixels);
+            }
+        } else {
+            gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB, base.width, base.height, GL_RGB, GL_UNSIGNED_BYTE,
+                              base.pixels);
+        }
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, base.width, base.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                     base.pixels);
     }
     glPopClientAttrib();
-    delete jpeg;
     return static_cast<int>(texture);
 }
 

@@ -31,6 +31,13 @@ cPicture* ReadJpeg(const char* path);
 // The new texture is left bound.
 int LoadTexture(const char* name, bool mipmap, bool clamp);
 
+// Starts reading a picture for LoadTexture on a thread of its own, so that
+// the decoding (and the smaller levels, for a mip-mapped texture) happens
+// while the caller goes on with other work; needs no OpenGL context. The next
+// LoadTexture of the same name takes the result, waiting for it if need be,
+// and gives the same texture as without this.
+void PrefetchTexture(const char* name, bool mipmap);
+
 // Records a display list that binds texture and draws a width x height quad
 // centred on the origin in the plane z = 0, facing +z, showing the whole texture.
 GLuint MakeQuadList(GLuint texture, float width, float height);

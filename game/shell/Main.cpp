@@ -18,6 +18,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    PrepareStartUp();
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(mode.width, mode.height);

@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include <cstdlib>
+#include <future>
 #include <string>
 
 #include "Congratulations.h"
@@ -15,6 +16,7 @@
 #include "Options.h"
 #include "Programs.h"
 #include "Random.h"
+#include "Texture.h"
 
 // Created in this order so that the exit processing releases them in the
 // reverse one: the switch sound, the music, then the device they came from.
@@ -41,6 +43,17 @@ void SetScreenGlState()
     glEnable(GL_DEPTH_TEST);
 }
 
+namespace {
+// The audio device PrepareStartUp is opening, for StartUp to take.
+std::future<RefPtr<AudioDevice>> preparedDevice;
+} // namespace
+
+void PrepareStartUp()
+{
+    preparedDevice = std::async(std::launch::async, [] { return OpenDevice(); });
+    PrefetchTexture("textures/Font.jpg", true);
+}
+
 void StartUp()
 {
     SetScreenGlState();
@@ -52,7 +65,7 @@ void StartUp()
     glutKeyboardFunc(OnKeyboard);
     glutSpecialFunc(OnSpecial);
 
-    audioDevice = OpenDevice();
+    audioDevice = preparedDevice.valid() ? preparedDevice.get() : OpenDevice();
     settings = new cSettings;
     OpenSoundEffect(audioDevice, "./Wavs/pop.wav", settings->GetSoundVolume(), popSound);
     currentStage = new cIntro(audioDevice, settings->GetSoundVolume());

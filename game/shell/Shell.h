@@ -20,6 +20,13 @@ extern cSettings* settings;
 // that build screens without it).
 void SetScreenGlState();
 
+// Work that needs no window, started before main opens it so that it runs
+// while the windowing system and the OpenGL driver load (a tenth of a second
+// with the software renderer): the audio device opens and the intro's font
+// picture is read, each on a thread of its own. StartUp takes both; without
+// this call it does the same work itself.
+void PrepareStartUp();
+
 // One-time set-up once the window or game mode exists: the OpenGL state every
 // screen relies on, the callbacks, the audio device, the settings, the switch
 // sound, the intro screen and its music. Does not enter the main loop.

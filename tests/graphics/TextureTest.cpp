@@ -5,6 +5,9 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -289,4 +292,100 @@ TEST_F(TextureTest, QuadListShowsTheWholePictureUprightCentredOnTheOrigin)
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(bound, texture);
     glDeleteLists(list, 1);
+}
+
+namespace {
+
+// Every level of a texture: its size and RGB bytes, rows bottom first.
+struct Level {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    bool operator==(const Level&) const = default;
+};
+
+std::vector<Level> Levels(GLuint texture)
+{
+    std::vector<Level> levels;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (int level = 0;; ++level) {
+        Level l;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &l.width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &l.height);
+        if (l.width == 0 || l.height == 0)
+            break;
+        l.rgb.resize(static_cast<std::size_t>(l.width) * l.height * 3);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGB, GL_UNSIGNED_BYTE, l.rgb.data());
+        levels.push_back(std::move(l));
+    }
+    return levels;
+}
+
+// A picture whose every texel differs from its neighbours, so that each
+// level shows how it was averaged.
+TestImage Noise(int width, int height)
+{
+    TestImage image(width, height);
+    unsigned seed = 12345;
+    for (unsigned char& byte : image.rgb) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<unsigned char>(seed >> 16);
+    }
+    return image;
+}
+
+} // namespace
+
+// A picture read ahead becomes the same texture, every mip level included,
+// as one read when loaded; sizes that are not powers of two, a side of 1,
+// and pictures without mip-maps too.
+TEST_F(TextureTest, APictureReadAheadGivesTheSameTexture)
+{
+    struct Case {
+        int width, height;
+        bool mipmap;
+    };
+    const Case cases[] = {{64, 64, true}, {128, 32, true}, {16, 64, true}, {1, 8, true},  {8, 1, true},
+                          {48, 20, true}, {33, 17, false}, {64, 64, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << (c.mipmap ? " mip-mapped" : ""));
+        folder.Write("textures/Noise.jpg", EncodeJpeg(Noise(c.width, c.height)));
+        const int direct = LoadTexture("textures/Noise.jpg", c.mipmap, false);
+        PrefetchTexture("textures/noise.JPG", c.mipmap);
+        const int ahead = LoadTexture("textures/Noise.jpg", c.mipmap, false);
+        ASSERT_NE(direct, -1);
+        ASSERT_NE(ahead, -1);
+        const std::vector<Level> expected = Levels(static_cast<GLuint>(direct));
+        if (std::has_single_bit(static_cast<unsigned>(c.width)) && std::has_single_bit(static_cast<unsigned>(c.height))) {
+            EXPECT_EQ(expected.size(), c.mipmap ? std::bit_width(static_cast<unsigned>(std::max(c.width, c.height))) : 1u);
+        }
+        EXPECT_TRUE(Levels(static_cast<GLuint>(ahead)) == expected);
+        GLint minFilter = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        EXPECT_EQ(minFilter, c.mipmap ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+        GLuint names[2] = {static_cast<GLuint>(direct), static_cast<GLuint>(ahead)};
+        glDeleteTextures(2, names);
+    }
+}
+
+// A read ahead serves the next load of its name, with or without mip-maps,
+// and a file gone by the time of the load gives no texture, as without
+// reading ahead.
+TEST_F(TextureTest, AReadAheadServesTheNextLoadOfItsName)
+{
+    folder.Write("textures/Noise.jpg", EncodeJpeg(Noise(32, 32)));
+    PrefetchTexture("textures/Noise.jpg", false);
+    const int mipmapped = LoadTexture("textures/Noise.jpg", true, false);
+    ASSERT_NE(mipmapped, -1);
+    EXPECT_EQ(Levels(static_cast<GLuint>(mipmapped)).size(), 6u);
+    PrefetchTexture("textures/Noise.jpg", true);
+    const int plain = LoadTexture("textures/Noise.jpg", false, false);
+    ASSERT_NE(plain, -1);
+    EXPECT_EQ(Levels(static_cast<GLuint>(plain)).size(), 1u);
+
+    PrefetchTexture("textures/Noise.jpg", false);
+    std::remove((folder.Path() + "/textures/Noise.jpg").c_str());
+    EXPECT_EQ(LoadTexture("textures/Noise.jpg", false, false), -1);
+    PrefetchTexture("textures/Missing.jpg", false);
+    EXPECT_EQ(LoadTexture("textures/Missing.jpg", false, false), -1);
 }
