@@ -9,10 +9,11 @@
 // Prints frames per second and milliseconds per frame for each screen next to
 // an empty frame (clear and swap), the floor of this machine.
 //
-// Then starts the real calbra-game (windowed at 1024 x 768) in a second copy
-// and times it from its start to its first frame on the screen (the intro's
-// "Version 1.1" in the lower right corner), and reports its peak memory and
-// this program's own after every screen was built.
+// Then starts the real calbra-game (windowed at 1024 x 768) in a second copy,
+// five times, and times it from its start to its first frame on the screen
+// (the intro's "Version 1.1" in the lower right corner): the median counts.
+// Reports the game's peak memory and this program's own after every screen
+// was built.
 //
 // Usage: bench-frames [DIST_FOLDER] [SECONDS_PER_SCREEN] [ONLY]
 // ONLY (intro, menu, choice, options, help, congratulations, playing, parts
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -267,12 +269,28 @@ int main(int argc, char** argv)
     }
     const double loadBefore = LoadAverage();
 
-    // Start-up first, while this process holds no window of its own.
+    // Start-up first, while this process holds no window of its own. One
+    // start varies by tens of milliseconds with what else the machine does,
+    // so the game is started five times and the median counts; the first
+    // start may also pay for filling the driver's shader cache.
     StartUpResult startUp;
-    if (wanted("startup")) startUp = TimeStartUp(dist);
+    std::vector<StartUpResult> starts;
+    if (wanted("startup")) {
+        for (int i = 0; i < 5; ++i) starts.push_back(TimeStartUp(dist));
+        std::vector<StartUpResult> sorted = starts;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const StartUpResult& a, const StartUpResult& b) { return a.firstFrameMs < b.firstFrameMs; });
+        startUp = sorted[sorted.size() / 2];
+        startUp.peakKb = starts[0].peakKb;
+    }
+    auto startsText = [&starts] {
+        std::string text;
+        for (const StartUpResult& r : starts) text += (text.empty() ? "" : ", ") + std::to_string(std::lround(r.firstFrameMs));
+        return text;
+    };
     if (only == "startup") {
-        std::printf("first frame after %.0f ms, window after %.0f ms, peak %ld KiB\n", startUp.firstFrameMs,
-                    startUp.windowMs, startUp.peakKb);
+        std::printf("first frame after %.0f ms (median; starts: %s), window after %.0f ms, peak %ld KiB\n",
+                    startUp.firstFrameMs, startsText().c_str(), startUp.windowMs, startUp.peakKb);
         return 0;
     }
 
@@ -451,11 +469,11 @@ int main(int argc, char** argv)
                     Percentile(row.frames, 0.95), floorMs > 0 ? mean / floorMs : 0, ok ? "met" : "MISSED");
     }
     if (wanted("startup")) {
-        std::printf("\nStart-up of calbra-game (1024 x 768 window): window mapped after %.0f ms, first frame after"
-                    " %.0f ms (target 300 ms): %s\n",
+        std::printf("\nStart-up of calbra-game (1024 x 768 window), median of five starts: window mapped after %.0f"
+                    " ms, first frame after %.0f ms (target 300 ms): %s\n  first frame of each start: %s ms\n",
                     startUp.windowMs, startUp.firstFrameMs,
-                    startUp.firstFrameMs >= 0 && startUp.firstFrameMs < 300 ? "met" : "MISSED");
-        std::printf("Peak memory (VmHWM) of calbra-game after 2 s of its intro: %ld KiB\n", startUp.peakKb);
+                    startUp.firstFrameMs >= 0 && startUp.firstFrameMs < 300 ? "met" : "MISSED", startsText().c_str());
+        std::printf("Peak memory (VmHWM) of calbra-game after 2 s of its intro (first start): %ld KiB\n", startUp.peakKb);
     }
     if (only.empty()) {
         std::printf("In this process: glutInit and the window %.0f ms; StartUp (audio device, settings, switch sound,"
