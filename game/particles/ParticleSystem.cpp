@@ -391,7 +391,8 @@ void cParticleSystem::MeasureTexture()
     GLint baseLevel = 0, maxLevel = 1000;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, &baseLevel);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
-    // Edges that wrap or reach the border colour are not cut.
+    // Only repeated or edge-clamped pictures are cut (other wrap modes may
+    // read a border colour or a mirrored edge).
     const bool plainEdges = (wrapS == GL_REPEAT || wrapS == GL_CLAMP_TO_EDGE) &&
                             (wrapT == GL_REPEAT || wrapT == GL_CLAMP_TO_EDGE);
 
@@ -408,9 +409,11 @@ void cParticleSystem::MeasureTexture()
             textureHeight = static_cast<float>(h);
         }
         texels.resize(static_cast<std::size_t>(w) * h * 3);
+        GLint alignment = 4;
+        glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glGetTexImage(GL_TEXTURE_2D, level, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, alignment);
         int x0 = w, x1 = -1, y0 = h, y1 = -1;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {

@@ -129,7 +129,8 @@ cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> dev
     BuildBackdrop();
 
     // The glow under a flame: two tiles square around the flame's tile,
-    // drawn over whatever is already there.
+    // drawn over whatever is already there. (Frames draw all glows at once
+    // in DrawFireBatch, each with these corners moved to its tile.)
     glowList = glGenLists(1);
     glNewList(glowList, GL_COMPILE);
     glDisable(GL_DEPTH_TEST);
