@@ -477,7 +477,7 @@ int main(int argc, char** argv)
     }
     if (only.empty()) {
         std::printf("In this process: glutInit and the window %.0f ms; StartUp (audio device, settings, switch sound,"
-                    " the intro's pictures, font and effects, the intro music) %.0f ms\n",
+                    " the intro with its font, the intro music) %.0f ms\n",
                     windowMs, startUpMs);
     }
     std::printf("Peak memory (VmHWM) of this program, the game's screens all built in turn: %ld KiB\n", ownPeakKb);

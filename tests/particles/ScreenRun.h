@@ -27,6 +27,11 @@ public:
     {
         folder.Write("Ini/Fx.ini", kScreenRunEffects);
         ClockFreeze(1000000);
+        // The collection seeded the generator from the real clock when it was
+        // made; a fixed seed makes every run the same frames. (The drawing
+        // test needs that: the driver compiles code, with allocations of
+        // its own, the first time a frame needs a new kind of drawing.)
+        SRand(1);
         collection.Load("Ini/Fx.ini");
         burst = collection.Find("Burst");
         flame = collection.Find("Flame");
