@@ -288,10 +288,45 @@ void cParticleSystem::Advance(cParticle*& pool, bool update, Sink&& drawn)
     }
 }
 
+namespace {
+
+// True when a black texel drawn now changes no pixel: blending on, either
+// adding light (source alpha, one) or darkening by the source colour (zero,
+// one minus source colour), no depth written, and drawing for real (not
+// feedback or selection, which report the squares themselves).
+bool BlackChangesNothing()
+{
+    if (!glIsEnabled(GL_BLEND))
+        return false;
+    GLint mode = GL_RENDER, source = 0, destination = 0, equation = GL_FUNC_ADD;
+    GLboolean depthWrites = GL_TRUE;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    glGetIntegerv(GL_BLEND_DST, &destination);
+    glGetIntegerv(GL_BLEND_EQUATION, &equation);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    const bool adds = source == GL_SRC_ALPHA && destination == GL_ONE;
+    const bool darkens = source == GL_ZERO && destination == GL_ONE_MINUS_SRC_COLOR;
+    return mode == GL_RENDER && equation == GL_FUNC_ADD && (adds || darkens) &&
+           (!depthWrites || !glIsEnabled(GL_DEPTH_TEST));
+}
+
+} // namespace
+
 void cParticleSystem::UpdateAndDraw(cParticle*& pool, bool update)
 {
     if (live == nullptr && !(update && !stopped))
         return;
+    // Where the black of the picture changes nothing, the squares go out as
+    // the playing screen sends its flames: cut to the lit part of their
+    // picture, in one call. The same pixels, for less of the renderer's time.
+    if (texture != -1 && BlackChangesNothing()) {
+        UpdateAndCollect(pool, update, drawnSprites);
+        drawnVertices.clear();
+        AppendVertices(drawnSprites, 0.0f, 0.0f, 0.0f, drawnVertices);
+        DrawVertices(drawnVertices.data(), static_cast<int>(drawnVertices.size()));
+        return;
+    }
     // Nothing is sent to OpenGL until the update is over: it may leave no
     // particle to draw.
     bool begun = false;

@@ -100,7 +100,8 @@ public:
     // update true: advances the effect to the clock's time (emits, moves and
     // retires particles, taking records from and returning them to pool),
     // then draws; false: draws the particles where the last update left them.
-    // Draws points without texture and camera-facing squares with one.
+    // Draws points without texture and camera-facing squares with one; where
+    // black changes nothing (see AppendVertices), the squares are cut.
     void UpdateAndDraw(cParticle*& pool, bool update);
 
     // For drawing the effect at many places with few calls: does what
@@ -185,4 +186,9 @@ private:
     float textureWidth = 0.0f, textureHeight = 0.0f;
     bool mipmapped = false;
     std::vector<std::array<float, 4>> windows;
+
+    // UpdateAndDraw's own batch, kept from frame to frame so that drawing
+    // allocates nothing once it has held the most particles the effect shows.
+    std::vector<cParticleSprite> drawnSprites;
+    std::vector<cParticleVertex> drawnVertices;
 };
