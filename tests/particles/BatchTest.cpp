@@ -1,7 +1,8 @@
 // Drawing an effect at many places through UpdateAndCollect, AppendVertices
-// and DrawVertices (the playing screen's batches) shows the same picture as
-// UpdateAndDraw at every place, while the squares leave out the black part
-// of their picture.
+// and DrawVertices (the playing screen's batches), or through UpdateAndDraw
+// where black changes nothing, shows the same picture as whole squares drawn
+// at every place, while the squares leave out the black part of their
+// picture. Where black does change the picture, UpdateAndDraw keeps it.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -68,9 +69,16 @@ void Define(cParticleSystem& effect, GLuint texture)
     effect.force = {0.0f, 0.0f, 0.0f};
 }
 
+// How DrawFrames sends the squares.
+enum class Route {
+    Whole,   // UpdateAndDraw at every place, with depth written (so nothing is cut)
+    Drawn,   // UpdateAndDraw at every place, as the screens draw effects
+    Batched, // UpdateAndCollect, AppendVertices at every place, one DrawVertices
+};
+
 // Twelve frames of the effect at kPlaces places along x and z, as a screen
 // draws it, seen in perspective; the last frame's picture.
-std::vector<unsigned char> DrawFrames(bool batched, GLuint texture, std::vector<cParticleVertex>* lastBatch)
+std::vector<unsigned char> DrawFrames(Route route, GLuint texture, std::vector<cParticleVertex>* lastBatch)
 {
     const int w = GlTestContext::Width(), h = GlTestContext::Height();
     ClockFreeze(80000);
@@ -86,7 +94,10 @@ std::vector<unsigned char> DrawFrames(bool batched, GLuint texture, std::vector<
     gluPerspective(45.0, static_cast<double>(w) / h, 0.1, 100.0);
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
+    // Depth that is written (always passing, so the colours stay the same)
+    // would keep even the black of a square: such squares are drawn whole.
+    glDepthMask(route == Route::Whole ? GL_TRUE : GL_FALSE);
+    glDepthFunc(GL_ALWAYS);
     for (int frame = 0; frame < 12; ++frame) {
         ClockAdvance(25);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -95,7 +106,7 @@ std::vector<unsigned char> DrawFrames(bool batched, GLuint texture, std::vector<
         batch.clear();
         for (int place = 0; place < kPlaces; ++place) {
             const float x = static_cast<float>(place), z = static_cast<float>(place % 3);
-            if (batched) {
+            if (route == Route::Batched) {
                 if (place < 2)
                     effect.UpdateAndCollect(records.pool, place == 0, sprites);
                 effect.AppendVertices(sprites, x, 0.0f, z, batch);
@@ -106,9 +117,10 @@ std::vector<unsigned char> DrawFrames(bool batched, GLuint texture, std::vector<
                 glPopMatrix();
             }
         }
-        if (batched)
+        if (route == Route::Batched)
             effect.DrawVertices(batch.data(), static_cast<int>(batch.size()));
     }
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     ClockRelease();
@@ -126,21 +138,25 @@ TEST_P(Batches, ShowWhatDrawingAtEveryPlaceShowsAndLeaveOutTheBlackOfThePicture)
     if (!UseGameGlState())
         GTEST_SKIP() << "no X display";
     const GLuint texture = MakeBandTexture(GetParam());
-    const std::vector<unsigned char> one = DrawFrames(false, texture, nullptr);
+    const std::vector<unsigned char> whole = DrawFrames(Route::Whole, texture, nullptr);
+    const std::vector<unsigned char> drawn = DrawFrames(Route::Drawn, texture, nullptr);
     std::vector<cParticleVertex> batch;
-    const std::vector<unsigned char> all = DrawFrames(true, texture, &batch);
+    const std::vector<unsigned char> batched = DrawFrames(Route::Batched, texture, &batch);
     glDeleteTextures(1, &texture);
 
-    ASSERT_EQ(one.size(), all.size());
-    int lit = 0, largest = 0;
-    for (std::size_t i = 0; i < one.size(); ++i) {
-        lit += one[i] > 20;
-        largest = std::max(largest, std::abs(one[i] - all[i]));
-    }
+    int lit = 0;
+    for (unsigned char channel : whole)
+        lit += channel > 20;
     EXPECT_GT(lit, 500) << "the effect shows";
     // Only rounding: the corners are placed by the program instead of the
     // model-view matrix, and the squares are cut.
-    EXPECT_LE(largest, 3);
+    for (const std::vector<unsigned char>* cut : {&drawn, &batched}) {
+        ASSERT_EQ(cut->size(), whole.size());
+        int largest = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i)
+            largest = std::max(largest, std::abs(whole[i] - (*cut)[i]));
+        EXPECT_LE(largest, 3) << (cut == &drawn ? "UpdateAndDraw" : "batches");
+    }
 
     // The squares are cut to the band (a margin of a texel or so either
     // side), at least the larger ones.
@@ -148,6 +164,45 @@ TEST_P(Batches, ShowWhatDrawingAtEveryPlaceShowsAndLeaveOutTheBlackOfThePicture)
     const auto cut = std::count_if(batch.begin(), batch.end(),
                                    [](const cParticleVertex& v) { return v.s > 0.3f && v.s < 0.7f; });
     EXPECT_GT(cut, 0);
+}
+
+// Without blending the black of a square's picture covers what lies behind
+// it: UpdateAndDraw draws such squares whole.
+TEST(BatchesWithoutBlending, KeepTheBlackOfThePicture)
+{
+    if (!UseGameGlState())
+        GTEST_SKIP() << "no X display";
+    const GLuint texture = MakeBandTexture(false);
+    const int w = GlTestContext::Width(), h = GlTestContext::Height();
+    ClockFreeze(80000);
+    SRand(11);
+    cTestPool records(400);
+    cParticleSystem effect;
+    Define(effect, texture);
+    effect.Start(-1);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(w) / h, 0.1, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    for (int frame = 0; frame < 12; ++frame) {
+        ClockAdvance(25);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        gluLookAt(0.5, 1.0, 4.0, 0.5, 0.3, 0.5, 0.0, 1.0, 0.0);
+        effect.UpdateAndDraw(records.pool, true);
+    }
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glDepthMask(GL_TRUE);
+    ClockRelease();
+    glDeleteTextures(1, &texture);
+    const std::vector<unsigned char> picture = GlTestContext::ReadPixels(0, 0, w, h);
+    int black = 0;
+    for (std::size_t i = 0; i + 2 < picture.size(); i += 3)
+        black += picture[i] < 10 && picture[i + 1] < 10 && picture[i + 2] < 10;
+    EXPECT_GT(black, 2000) << "the black beside the band was left out";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, Batches, ::testing::Values(false, true),
