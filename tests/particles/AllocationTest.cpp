@@ -1,35 +1,22 @@
 // Running effects allocates nothing: every particle comes from the pool the
 // collection allocated when it was made. Every operator new and malloc of
 // this program is counted while the effects run (this program only: the
-// replacements below are linked into no other). It opens no display: with
+// replacements here and in CountedNew.cpp are linked into no other). It opens no display: with
 // no OpenGL context the drawing calls do nothing, so whatever is counted is
 // the effects' own. (The X connection that a context needs does not open
 // reliably under a replaced malloc; DrawingAllocationTest covers drawing.)
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 
+#include "CountedNew.h"
 #include "ScreenRun.h"
 
-extern "C" void* __libc_malloc(std::size_t);
 extern "C" void* __libc_calloc(std::size_t, std::size_t);
 extern "C" void* __libc_realloc(void*, std::size_t);
-extern "C" void __libc_free(void*);
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void Count()
-{
-    if (counting.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-}
-} // namespace
-
+// malloc and its kin are counted too (operator new is, in CountedNew.cpp).
 extern "C" void* malloc(std::size_t size)
 {
     Count();
@@ -49,39 +36,6 @@ extern "C" void* realloc(void* block, std::size_t size)
 }
 
 extern "C" void free(void* block)
-{
-    __libc_free(block);
-}
-
-void* operator new(std::size_t size)
-{
-    Count();
-    if (void* block = __libc_malloc(size ? size : 1))
-        return block;
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-
-void operator delete(void* block) noexcept
-{
-    __libc_free(block);
-}
-
-void operator delete[](void* block) noexcept
-{
-    __libc_free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    __libc_free(block);
-}
-
-void operator delete[](void* block, std::size_t) noexcept
 {
     __libc_free(block);
 }
