@@ -76,23 +76,36 @@ enum class Route {
     Batched, // UpdateAndCollect, AppendVertices at every place, one DrawVertices
 };
 
+// The effect of Define on a picture, started on a frozen clock with a fixed
+// seed (so every run draws the same frames), under a perspective projection
+// of the test window.
+struct cEffectScene {
+    cTestPool records{400};
+    cParticleSystem effect;
+
+    explicit cEffectScene(GLuint texture)
+    {
+        ClockFreeze(80000);
+        SRand(11);
+        Define(effect, texture);
+        effect.Start(-1);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(45.0, static_cast<double>(GlTestContext::Width()) / GlTestContext::Height(), 0.1, 100.0);
+        glMatrixMode(GL_MODELVIEW);
+    }
+    ~cEffectScene() { ClockRelease(); }
+};
+
 // Twelve frames of the effect at kPlaces places along x and z, as a screen
 // draws it, seen in perspective; the last frame's picture.
 std::vector<unsigned char> DrawFrames(Route route, GLuint texture, std::vector<cParticleVertex>* lastBatch)
 {
-    const int w = GlTestContext::Width(), h = GlTestContext::Height();
-    ClockFreeze(80000);
-    SRand(11);
-    cTestPool records(400);
-    cParticleSystem effect;
-    Define(effect, texture);
-    effect.Start(-1);
+    cEffectScene scene(texture);
+    cParticleSystem& effect = scene.effect;
+    cTestPool& records = scene.records;
     std::vector<cParticleSprite> sprites;
     std::vector<cParticleVertex> batch;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(w) / h, 0.1, 100.0);
-    glMatrixMode(GL_MODELVIEW);
     glEnable(GL_BLEND);
     // Depth that is written (always passing, so the colours stay the same)
     // would keep even the black of a square: such squares are drawn whole.
@@ -123,10 +136,9 @@ std::vector<unsigned char> DrawFrames(Route route, GLuint texture, std::vector<c
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    ClockRelease();
     if (lastBatch)
         *lastBatch = batch;
-    return GlTestContext::ReadPixels(0, 0, w, h);
+    return GlTestContext::ReadPixels(0, 0, GlTestContext::Width(), GlTestContext::Height());
 }
 
 class Batches : public ::testing::TestWithParam<bool> {};
@@ -173,32 +185,24 @@ TEST(BatchesWithoutBlending, KeepTheBlackOfThePicture)
     if (!UseGameGlState())
         GTEST_SKIP() << "no X display";
     const GLuint texture = MakeBandTexture(false);
-    const int w = GlTestContext::Width(), h = GlTestContext::Height();
-    ClockFreeze(80000);
-    SRand(11);
-    cTestPool records(400);
-    cParticleSystem effect;
-    Define(effect, texture);
-    effect.Start(-1);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(w) / h, 0.1, 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    for (int frame = 0; frame < 12; ++frame) {
-        ClockAdvance(25);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glLoadIdentity();
-        gluLookAt(0.5, 1.0, 4.0, 0.5, 0.3, 0.5, 0.0, 1.0, 0.0);
-        effect.UpdateAndDraw(records.pool, true);
+    std::vector<unsigned char> picture;
+    {
+        cEffectScene scene(texture);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        for (int frame = 0; frame < 12; ++frame) {
+            ClockAdvance(25);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glLoadIdentity();
+            gluLookAt(0.5, 1.0, 4.0, 0.5, 0.3, 0.5, 0.0, 1.0, 0.0);
+            scene.effect.UpdateAndDraw(scene.records.pool, true);
+        }
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glDepthMask(GL_TRUE);
+        picture = GlTestContext::ReadPixels(0, 0, GlTestContext::Width(), GlTestContext::Height());
     }
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glDepthMask(GL_TRUE);
-    ClockRelease();
     glDeleteTextures(1, &texture);
-    const std::vector<unsigned char> picture = GlTestContext::ReadPixels(0, 0, w, h);
     int black = 0;
     for (std::size_t i = 0; i + 2 < picture.size(); i += 3)
         black += picture[i] < 10 && picture[i + 1] < 10 && picture[i + 2] < 10;
