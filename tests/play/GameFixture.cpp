@@ -1,7 +1,6 @@
 #include "GameFixture.h"
 
 #include <GL/gl.h>
-#include <jpeglib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "Clock.h"
 #include "GlTestContext.h"
 #include "Shell.h"
+#include "TestImages.h"
 
 namespace {
 
@@ -61,39 +61,6 @@ std::string Board(std::initializer_list<const char*> rows)
     return board;
 }
 
-std::string SolidJpeg(unsigned char r, unsigned char g, unsigned char b, int size)
-{
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long length = 0;
-    jpeg_mem_dest(&info, &buffer, &length);
-    info.image_width = static_cast<JDIMENSION>(size);
-    info.image_height = static_cast<JDIMENSION>(size);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(static_cast<std::size_t>(size) * 3);
-    for (int x = 0; x < size; ++x) {
-        row[x * 3] = r;
-        row[x * 3 + 1] = g;
-        row[x * 3 + 2] = b;
-    }
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::string bytes(reinterpret_cast<char*>(buffer), length);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return bytes;
-}
-
 void GameTest::SetUp()
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -129,7 +96,7 @@ void GameTest::WriteSet(const std::string& name, const std::vector<std::string>&
 
 void GameTest::WritePicture(const std::string& name, unsigned char r, unsigned char g, unsigned char b) const
 {
-    folder.Write("textures/" + name, SolidJpeg(r, g, b));
+    folder.Write("textures/" + name, SolidJpeg(32, 32, r, g, b));
 }
 
 std::unique_ptr<cGame> GameTest::Start(const std::string& set, int level)

@@ -26,9 +26,6 @@ inline const std::string kApplauseSound = "./Wavs/applaus.wav";
 // "F" flame, "B" ball, "C" crate, "." empty floor. Rows left out are empty.
 std::string Board(std::initializer_list<const char*> rows);
 
-// Bytes of a JPEG picture of one colour.
-std::string SolidJpeg(unsigned char r, unsigned char g, unsigned char b, int size = 32);
-
 class GameTest : public ::testing::Test {
 protected:
     static constexpr std::uint32_t kStartClock = 500000;

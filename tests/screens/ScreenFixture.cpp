@@ -1,7 +1,6 @@
 #include "ScreenFixture.h"
 
 #include <GL/glu.h>
-#include <jpeglib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include "Clock.h"
 #include "GlTestContext.h"
 #include "Shell.h"
+#include "TestImages.h"
 
 namespace {
 
@@ -51,52 +51,23 @@ void ScreenTest::TearDown()
 
 namespace {
 
-// Encodes a picture whose pixel colours come from colourAt(x, y).
+// A picture whose pixel colours come from colourAt(x, row), rows top first,
+// as JPEG bytes with libjpeg's usual 4:2:0 colour sampling.
 template <class ColourAt>
-std::string EncodeJpeg(int width, int height, ColourAt colourAt)
+std::string PictureJpeg(int width, int height, ColourAt colourAt)
 {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-    while (info.next_scanline < info.image_height) {
+    TestImage image(width, height);
+    for (int row = 0; row < height; ++row)
         for (int x = 0; x < width; ++x)
-            colourAt(x, static_cast<int>(info.next_scanline), &row[x * 3]);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::string bytes(reinterpret_cast<char*>(buffer), size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return bytes;
+            colourAt(x, row, image.At(x, row));
+    return EncodeJpeg(image, Chroma::Half420);
 }
 
 } // namespace
 
-std::string ScreenTest::SolidJpeg(int width, int height, unsigned char r, unsigned char g, unsigned char b)
-{
-    return EncodeJpeg(width, height, [&](int, int, unsigned char* rgb) {
-        rgb[0] = r;
-        rgb[1] = g;
-        rgb[2] = b;
-    });
-}
-
 std::string ScreenTest::StripedJpeg(int width, int height, int stripe)
 {
-    return EncodeJpeg(width, height, [&](int x, int, unsigned char* rgb) {
+    return PictureJpeg(width, height, [&](int x, int, unsigned char* rgb) {
         const bool light = (x / stripe) % 2 == 0;
         rgb[0] = light ? 255 : 0;
         rgb[1] = light ? 255 : 0;
@@ -106,7 +77,7 @@ std::string ScreenTest::StripedJpeg(int width, int height, int stripe)
 
 std::string ScreenTest::CheckedJpeg(int width, int height, int square)
 {
-    return EncodeJpeg(width, height, [&](int x, int y, unsigned char* rgb) {
+    return PictureJpeg(width, height, [&](int x, int y, unsigned char* rgb) {
         const bool light = ((x / square) + (y / square)) % 2 == 0;
         rgb[0] = light ? 255 : static_cast<unsigned char>(x * 255 / width);
         rgb[1] = light ? 255 : static_cast<unsigned char>(y * 255 / height);

@@ -13,6 +13,7 @@
 
 #include "Audio.h"
 #include "TempGameFolder.h"
+#include "TestImages.h" // SolidJpeg
 
 class ScreenTest : public ::testing::Test {
 protected:
@@ -22,8 +23,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Bytes of a JPEG picture of one colour.
-    static std::string SolidJpeg(int width, int height, unsigned char r, unsigned char g, unsigned char b);
     // Bytes of a JPEG picture of vertical stripes of two colours, each
     // stripe this many pixels wide.
     static std::string StripedJpeg(int width, int height, int stripe);

@@ -52,3 +52,10 @@ std::string EncodeJpeg(const TestImage& image, Chroma chroma, bool grey)
     std::free(buffer);
     return bytes;
 }
+
+std::string SolidJpeg(int width, int height, unsigned char r, unsigned char g, unsigned char b)
+{
+    TestImage image(width, height);
+    image.Fill(0, 0, width, height, r, g, b);
+    return EncodeJpeg(image, Chroma::Half420);
+}

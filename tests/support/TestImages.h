@@ -1,5 +1,4 @@
-// Pictures made in memory for the graphics tests: JPEG through libjpeg's
-// encoder, bitmaps byte by byte.
+// Pictures made in memory for the tests: JPEG through libjpeg's encoder.
 #pragma once
 #include <string>
 #include <vector>
@@ -19,3 +18,6 @@ enum class Chroma { Full444, Half420 };
 
 // JPEG file bytes of image, quality 100.
 std::string EncodeJpeg(const TestImage& image, Chroma chroma = Chroma::Full444, bool grey = false);
+
+// JPEG file bytes of a width x height picture of one colour.
+std::string SolidJpeg(int width, int height, unsigned char r, unsigned char g, unsigned char b);
