@@ -31,6 +31,14 @@ cBackdrop::~cBackdrop()
         glDeleteTextures(1, &copy);
 }
 
+void cBackdrop::StartFrame() const
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    LookAtOrigin(kFrontCameraDistance);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    Draw();
+}
+
 void cBackdrop::Draw() const
 {
     GLint viewport[4];

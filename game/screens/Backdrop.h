@@ -31,10 +31,15 @@ public:
     cBackdrop(const cBackdrop&) = delete;
     cBackdrop& operator=(const cBackdrop&) = delete;
 
+    // Begins a front screen's frame: clears the colour and depth buffers (the
+    // picture covers a 4:3 view; a wider one shows black at its sides rather
+    // than old frames), puts the camera at kFrontCameraDistance and draws
+    // the picture in white. The colour stays white.
+    void StartFrame() const;
+
     // Draws the picture in its place, leaving the matrix and the colour as
-    // they were. Every screen calls it first thing in a frame, right after
-    // clearing the colour and depth buffers, with the colour white: the copy
-    // kept from the first frame holds exactly that picture.
+    // they were. The copy kept from the first frame holds the picture as
+    // StartFrame draws it: on freshly cleared buffers, in white.
     void Draw() const;
 
     int texture; // "textures/Mousse.jpg", -1 when missing

@@ -127,13 +127,7 @@ void cGameChoice::Step()
 
 void cGameChoice::Draw()
 {
-    // The background covers a 4:3 view; the colour buffer is cleared too so
-    // that a wider view shows black at its sides rather than old frames.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    LookAtOrigin(kFrontCameraDistance);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-
-    background.Draw();
+    background.StartFrame();
     glPushMatrix();
     glTranslatef(0.0f, 1.0f, 0.0f);
     glCallList(titleList);

@@ -36,12 +36,7 @@ void cHelp::AdvanceWave(std::uint32_t now)
 
 void cHelp::Draw()
 {
-    // The background covers a 4:3 view; the colour buffer is cleared too so
-    // that a wider view shows black at its sides rather than old frames.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    LookAtOrigin(kFrontCameraDistance);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    background.Draw();
+    background.StartFrame();
 
     // The unit sheet from (0, 0) to (1, 1), 1.2 units in front of the
     // camera, its top edge leaning away.

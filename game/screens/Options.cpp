@@ -52,12 +52,7 @@ cOptions::cOptions(RefPtr<AudioDevice> device, cSettings* settingsStore, RefPtr<
 
 void cOptions::Draw()
 {
-    // The background covers a 4:3 view; the colour buffer is cleared too so
-    // that a wider view shows black at its sides rather than old frames.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    LookAtOrigin(kFrontCameraDistance);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    background.Draw();
+    background.StartFrame();
 
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
