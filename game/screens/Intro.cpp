@@ -118,9 +118,9 @@ void cIntro::Draw()
     // The pictures and effects come in at the second frame, or at the first
     // when the pause is already over (a late first frame needs them now).
     const std::uint32_t now = timeGetTime();
-    if (!picturesLoaded && (framesDrawn > 0 || now - phaseStart > kPauseLength))
+    if (!picturesLoaded && (drawnBefore || now - phaseStart > kPauseLength))
         LoadPictures();
-    ++framesDrawn;
+    drawnBefore = true;
 
     const std::uint32_t elapsed = Advance(now);
 

@@ -26,7 +26,7 @@ public:
     GLuint pictures[3] = {0, 0, 0};     // credit, presentation, title; -1 when missing
     GLuint pictureLists[3] = {0, 0, 0}; // each a 2 x 1 quad centred on the origin
     bool picturesLoaded = false;        // pictures, their lists and the effects are in
-    std::uint32_t framesDrawn = 0;
+    bool drawnBefore = false;           // a frame has been drawn
     std::int32_t pictureIndex;     // the picture shown, 0 to 2
     std::int32_t phase;            // 0 to 4, see above
     std::uint32_t phaseStart;      // clock value at which the phase began
