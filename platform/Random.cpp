@@ -15,3 +15,10 @@ void SRand(unsigned seed)
 {
     state = seed;
 }
+
+int RandomBelow(int count)
+{
+    if (count <= 0)
+        return 0;
+    return static_cast<int>(static_cast<long long>(Rand()) * count / (kRandMax + 1));
+}

@@ -8,3 +8,7 @@ constexpr int kRandMax = 32767;
 
 int Rand();
 void SRand(unsigned seed);
+
+// A random whole number from 0 to count - 1 from the generator above:
+// Rand() x count / 32768, in integer division (0 when count is not positive).
+int RandomBelow(int count);

@@ -96,6 +96,7 @@ private:
     void BuildWallList();
     void WallSurfaces(int column, int row);
     void WallShading(int column, int row);
+    void BuildGlowList();
     void DeleteLevelScene();
     void RollBall(cVec2 before);
     void PlaceEffect(cParticleSystem& effect, int& laidOut, std::vector<cParticleSprite>& shape,

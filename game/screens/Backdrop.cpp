@@ -2,7 +2,6 @@
 
 #include <GL/glu.h>
 
-#include "Random.h"
 #include "Texture.h"
 
 void LookAtOrigin(double distance)
@@ -11,8 +10,6 @@ void LookAtOrigin(double distance)
     glLoadIdentity();
     gluLookAt(0.0, 0.0, distance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 }
-
-int RandomBelow(int count) { return Rand() * count / (kRandMax + 1); }
 
 cBackdrop::cBackdrop()
     : texture(LoadTexture("textures/Mousse.jpg", false, false)),

@@ -12,10 +12,6 @@ inline constexpr double kFrontCameraDistance = 4.375;
 // the origin with +y up.
 void LookAtOrigin(double distance);
 
-// A random whole number below count from the game's generator:
-// Rand() x count / 32768.
-int RandomBelow(int count);
-
 // The 7 x 7 foam picture 1.8 units behind the origin. With the camera at
 // kFrontCameraDistance it fills a 4:3 view.
 //

@@ -3,6 +3,7 @@
 #include "Backdrop.h"
 #include "Clock.h"
 #include "ParticleManager.h"
+#include "Random.h"
 #include "Texture.h"
 
 namespace {

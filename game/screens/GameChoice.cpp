@@ -10,6 +10,7 @@
 #include "Level.h"
 #include "ParticleManager.h"
 #include "Progress.h"
+#include "Random.h"
 #include "Texture.h"
 
 namespace {

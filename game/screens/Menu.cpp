@@ -4,6 +4,7 @@
 
 #include "Clock.h"
 #include "ParticleManager.h"
+#include "Random.h"
 #include "Texture.h"
 
 namespace {

@@ -127,9 +127,6 @@ void StartMusic(const std::string& fileName)
     OpenMusic(audioDevice, fileName, music, settings->GetMusicVolume());
 }
 
-// A random digit below count: Rand() x count / 32768.
-int RandomDigit(int count) { return Rand() * count / (kRandMax + 1); }
-
 } // namespace
 
 void SwitchStage()
@@ -170,14 +167,14 @@ void SwitchStage()
             music = nullptr;
             currentStage = new cGame(choice->setName, choice->levelIndex, audioDevice, SoundVolume());
             delete old;
-            StartMusic("./Music/" + std::to_string(RandomDigit(4)) + ".it");
+            StartMusic("./Music/" + std::to_string(RandomBelow(4)) + ".it");
         }
     } else if (auto* game = dynamic_cast<cGame*>(old)) {
         bool completed = game->setCompleted;
         delete old;
         if (completed) {
             currentStage = new cCongratulations(audioDevice, SoundVolume());
-            StartMusic("./Music/victoire" + std::to_string(RandomDigit(2)) + ".xm");
+            StartMusic("./Music/victoire" + std::to_string(RandomBelow(2)) + ".xm");
         } else {
             currentStage = new cGameChoice(audioDevice, SoundVolume());
             StartMusic("./Music/menu.xm");

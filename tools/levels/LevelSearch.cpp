@@ -54,8 +54,6 @@ struct cSettings {
 
 cSettings settings;
 
-int Below(int n) { return n <= 0 ? 0 : static_cast<int>(static_cast<long long>(Rand()) * n / (kRandMax + 1)); }
-
 bool InRegion(int tile)
 {
     int c = tile % kBoardColumns, r = tile / kBoardColumns;
@@ -65,7 +63,7 @@ bool InRegion(int tile)
 
 int RandomRegionTile()
 {
-    return settings.column + Below(settings.width) + kBoardColumns * (settings.row + Below(settings.height));
+    return settings.column + RandomBelow(settings.width) + kBoardColumns * (settings.row + RandomBelow(settings.height));
 }
 
 int Count(const std::string& record, char tile)
@@ -99,9 +97,9 @@ std::string RandomBoard()
     std::string record(kBoardSize, 'W');
     for (int i = 0; i < kBoardSize; ++i) {
         if (!settings.walls.empty()) record[i] = settings.walls[i] == 'W' ? 'W' : 'V';
-        else if (InRegion(i)) record[i] = Below(100) < settings.wallPercent ? 'W' : 'V';
+        else if (InRegion(i)) record[i] = RandomBelow(100) < settings.wallPercent ? 'W' : 'V';
     }
-    int flames = settings.minFlames + Below(settings.maxFlames - settings.minFlames + 1);
+    int flames = settings.minFlames + RandomBelow(settings.maxFlames - settings.minFlames + 1);
     for (char piece : std::string("BC") + std::string(flames, 'F')) {
         int tile;
         do tile = RandomRegionTile();
@@ -116,7 +114,7 @@ std::string Mutate(std::string record)
 {
     int tile = RandomRegionTile();
     char& at = record[tile];
-    switch (settings.walls.empty() ? Below(6) : 2 + Below(4)) {
+    switch (settings.walls.empty() ? RandomBelow(6) : 2 + RandomBelow(4)) {
     case 0: case 1: // a wall comes or goes
         if (at == 'W') at = 'V';
         else if (at == 'V') at = 'W';
@@ -126,7 +124,7 @@ std::string Mutate(std::string record)
         std::vector<int> movable;
         for (int i = 0; i < kBoardSize; ++i)
             if (record[i] == 'B' || record[i] == 'C' || record[i] == 'F') movable.push_back(i);
-        int from = movable[Below(static_cast<int>(movable.size()))];
+        int from = movable[RandomBelow(static_cast<int>(movable.size()))];
         at = record[from];
         record[from] = 'V';
         break;
@@ -179,7 +177,7 @@ std::string Search()
         // Accept worse designs now and then, less often as the search cools.
         double temperature = 2.0 * (1.0 - static_cast<double>(step) / settings.steps) + 0.05;
         double chance = std::exp((nextScore.value - score.value) / temperature);
-        if (nextScore.value >= score.value || Below(10000) < chance * 10000) {
+        if (nextScore.value >= score.value || RandomBelow(10000) < chance * 10000) {
             current = next;
             score = nextScore;
             if (score.value > bestValue) {

@@ -1,0 +1,243 @@
+#include "Game.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "Clock.h"
+#include "Font.h"
+#include "GamePictures.h"
+#include "ParticleManager.h"
+#include "ParticleSystem.h"
+#include "Random.h"
+
+// Drawing the playing screen's frames: advancing a move, the camera, the
+// scene, the effects on the flames and the overlay.
+
+using namespace game_pictures;
+
+namespace {
+
+// The ball turns this far for every tile it rolls.
+constexpr float kRollDegreesPerTile = 163.0f;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Frames
+
+void cGame::Draw()
+{
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    const std::uint32_t now = timeGetTime();
+    const std::uint32_t elapsed = now - lastTime;
+    lastTime = now;
+
+    if (moving) {
+        cVec2& position = ActivePosition();
+        const cVec2 before = ballPos;
+        // The whole elapsed time counts, however long the frame was: Move
+        // stops the piece in front of the first obstacle on its way. (Only a
+        // gap of more than 24 days would not fit Move's milliseconds.)
+        const int milliseconds = elapsed > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(elapsed);
+        const int result = model.Move(position, dirX, dirY, speed, milliseconds);
+        moving = (result & cLevel::kStopped) == 0;
+        if (model.ballActive)
+            RollBall(before);
+        // The slide is heard from its first travelling frame; a move that
+        // ends at once is silent.
+        if (moveSoundPending && moving) {
+            PlaySound(model.ballActive ? ballSound : crateSound, true);
+            moveSoundPending = false;
+        }
+        if (result & cLevel::kFlamePutOut)
+            PlaySound(flameSound, false);
+    }
+
+    camera.Follow(ActivePosition(), elapsed);
+    camera.LookAt();
+    DrawScene();
+    DrawOverlay();
+
+    if (!finished && !moving && model.IsSolved())
+        LoadLevel(false);
+}
+
+// Turns the ball by its travel since `before`, 163 degrees per tile, about
+// the world axes, on top of its present orientation.
+void cGame::RollBall(cVec2 before)
+{
+    const float dx = ballPos.x - before.x;
+    const float dy = ballPos.y - before.y;
+    glPushMatrix();
+    glLoadIdentity();
+    glRotatef(dx * kRollDegreesPerTile, 0.0f, 0.0f, -1.0f);
+    glRotatef(dy * kRollDegreesPerTile, 1.0f, 0.0f, 0.0f);
+    glMultMatrixf(ballMatrix);
+    glGetFloatv(GL_MODELVIEW_MATRIX, ballMatrix);
+    glPopMatrix();
+}
+
+void cGame::DrawScene()
+{
+    glCallList(floorList);
+    glCallList(wallList);
+
+    glPushMatrix();
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glTranslatef(ballPos.x + 0.5f, 0.5f, ballPos.y + 0.5f);
+    glMultMatrixf(ballMatrix);
+    glCallList(ballList);
+    glPopMatrix();
+
+    glPushMatrix();
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glTranslatef(cratePos.x, 0.0f, cratePos.y);
+    glCallList(crateList);
+    glPopMatrix();
+
+    // The backdrop comes after everything opaque on the board: where the
+    // board covers it, the depth test rejects it before its picture is
+    // read, which spares the renderer a good part of a screenful of texture
+    // work every frame. Nothing drawn so far is blended with it, so the
+    // picture is the same as drawing it first.
+    glCallList(backdropList);
+
+    // Smoke over every flame put out, a glow and a flame on every flame that
+    // burns, from the far row to the near one so that the nearer effects
+    // blend over the farther. One smoke effect and one flame effect serve all
+    // tiles: each advances once, at its first tile of the frame, and is drawn
+    // again where it was at the others.
+    //
+    // Each effect's particles are the same at every tile but for the tile's
+    // place (the squares face the camera, whose orientation is the same
+    // everywhere), so they are laid out once and copied to every tile, and
+    // the copies are drawn together: the renderer pays its fixed cost per
+    // call a few times a frame instead of twice per tile. Glows and flames
+    // add light, and sums do not depend on their order, so all of them from
+    // one smoke row to the next are drawn in two calls. The smoke darkens
+    // what lies behind it, so the light of the rows behind a row of smoke is
+    // drawn before that smoke, and the smoke keeps its tile-by-tile order.
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    const cFlameNode* smoke = model.putOut;
+    const cFlameNode* flame = model.flames;
+    int smokeLaidOut = 0, flameLaidOut = 0;
+    glowBatch.clear();
+    flameBatch.clear();
+    for (int r = 0; r < kBoardRows; ++r) {
+        const float z = static_cast<float>(r);
+        if (smoke && smoke->row == r) {
+            DrawFireBatch();
+            smokeBatch.clear();
+            for (; smoke && smoke->row == r; smoke = smoke->next)
+                if (smokeEffect)
+                    PlaceEffect(*smokeEffect, smokeLaidOut, smokeShape, smokeBatch, smoke->col, z);
+            glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+            if (smokeEffect)
+                smokeEffect->DrawVertices(smokeBatch.data(), static_cast<int>(smokeBatch.size()));
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        }
+        for (; flame && flame->row == r; flame = flame->next) {
+            const float x = flame->col;
+            const cColour glow = {1.0f, RandomRange(0.0f, 1.0f), 0.0f, 0.3f};
+            // Without its picture the glow would be a flat square: left out.
+            if (lightmapTexture >= 0) {
+                glowBatch.push_back({1.0f, 0.0f, glow, {x + 1.5f, 0.1f, z - 0.5f}});
+                glowBatch.push_back({0.0f, 0.0f, glow, {x - 0.5f, 0.1f, z - 0.5f}});
+                glowBatch.push_back({0.0f, 1.0f, glow, {x - 0.5f, 0.1f, z + 1.5f}});
+                glowBatch.push_back({1.0f, 1.0f, glow, {x + 1.5f, 0.1f, z + 1.5f}});
+            }
+            if (flameEffect)
+                PlaceEffect(*flameEffect, flameLaidOut, flameShape, flameBatch, x, z);
+        }
+    }
+    DrawFireBatch();
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+// Adds effect's particles on the tile whose corner is (x, 0, z) to batch.
+// laidOut counts the layouts made this frame: the first advances the effect
+// and holds what the advancing draw shows (with the particles retired by it,
+// shown one last time); the second, what every later tile shows; later tiles
+// reuse it.
+void cGame::PlaceEffect(cParticleSystem& effect, int& laidOut, std::vector<cParticleSprite>& shape,
+                        std::vector<cParticleVertex>& batch, float x, float z)
+{
+    if (laidOut < 2) {
+        effect.UpdateAndCollect(particles->pool, laidOut == 0, shape);
+        ++laidOut;
+    }
+    effect.AppendVertices(shape, x, 0.0f, z, batch);
+}
+
+// Draws the glows, then the flames, gathered since the last call, additively,
+// the glows over everything (without the depth test), and empties the batches.
+void cGame::DrawFireBatch()
+{
+    if (!glowBatch.empty()) {
+        glDisable(GL_DEPTH_TEST);
+        BindPicture(lightmapTexture);
+        DrawParticleVertices(GL_QUADS, glowBatch.data(), static_cast<int>(glowBatch.size()));
+        glEnable(GL_DEPTH_TEST);
+        glowBatch.clear();
+    }
+    if (!flameBatch.empty()) {
+        if (flameEffect)
+            flameEffect->DrawVertices(flameBatch.data(), static_cast<int>(flameBatch.size()));
+        flameBatch.clear();
+    }
+}
+
+void cGame::DrawOverlay()
+{
+    const float w = static_cast<float>(windowWidth), h = static_cast<float>(windowHeight);
+    const float S = w * 0.05f;
+
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, w, 0.0, h, -S - 1.0f, S + 1.0f);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+
+    // "Level N" in the top left corner, additive.
+    std::snprintf(caption, sizeof caption, "Level %d", levelIndex);
+    glPushMatrix();
+    glTranslatef(S * 0.5f, h - S, 0.0f);
+    glScalef(S, S, S);
+    glColor4f(1.0f, 1.0f, 1.0f, 0.6f);
+    font->Print(caption, 1, false);
+    glPopMatrix();
+
+    // The active piece, turned to show its volume, in the top right corner.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1.0f, 1.0f, 1.0f, 0.8f);
+    glPushMatrix();
+    glTranslatef(w - S, h - S, 0.0f);
+    glScalef(S, S, S);
+    glRotatef(45.0f, 1.0f, 1.0f, 0.278f);
+    if (model.ballActive) {
+        glCallList(ballList);
+    } else {
+        glTranslatef(-0.5f, -0.5f, -0.5f);
+        glCallList(crateList);
+    }
+    glPopMatrix();
+
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDepthMask(GL_TRUE);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
