@@ -6,6 +6,7 @@
 
 #include "Font.h"
 #include "GamePictures.h"
+#include "Keys.h"
 #include "ParticleManager.h"
 #include "ParticleSystem.h"
 #include "Progress.h"
@@ -89,7 +90,7 @@ void cGame::LoadLevel(bool first)
             // The end of the set: the last level read stays the one recorded.
             --levelIndex;
             setCompleted = true;
-            Keyboard(27, 0, 0);
+            Keyboard(keys::Escape, 0, 0);
             return;
         }
         bool ball = false, crate = false;
@@ -129,12 +130,12 @@ void cGame::Keyboard(unsigned char key, int, int)
 {
     if (key >= '1' && key <= '7') {
         camera.Preset(key - '0');
-    } else if (key == 13 || key == 32) {
+    } else if (key == keys::Enter || key == keys::Space) {
         if (!moving) {
             model.ballActive = model.ballActive ? 0 : 1;
             PlaySound(changeSound, true);
         }
-    } else if (key == 27) {
+    } else if (key == keys::Escape) {
         finished = true;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Backdrop.h"
 #include "Clock.h"
+#include "Keys.h"
 #include "ParticleManager.h"
 #include "Random.h"
 #include "Texture.h"
@@ -67,7 +68,7 @@ void cCongratulations::Draw()
 
 void cCongratulations::Keyboard(unsigned char key, int, int)
 {
-    if (key == 27)
+    if (key == keys::Escape)
         finished = true;
 }
 

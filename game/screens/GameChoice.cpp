@@ -7,6 +7,7 @@
 
 #include "Clock.h"
 #include "Font.h"
+#include "Keys.h"
 #include "Level.h"
 #include "ParticleManager.h"
 #include "Progress.h"
@@ -212,7 +213,7 @@ void cGameChoice::ChooseSet()
 
 void cGameChoice::Keyboard(unsigned char key, int, int)
 {
-    if (key == 13 || key == 32) {
+    if (key == keys::Enter || key == keys::Space) {
         // No set in the folder: nothing to start.
         if (!search.IsOpen())
             return;
@@ -224,7 +225,7 @@ void cGameChoice::Keyboard(unsigned char key, int, int)
         }
         if (setChosen)
             WriteLastSetName(setName);
-    } else if (key == 27) {
+    } else if (key == keys::Escape) {
         if (levelIndex < 0) {
             setChosen = false;
             finished = true;

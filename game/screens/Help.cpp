@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Clock.h"
+#include "Keys.h"
 #include "Texture.h"
 
 namespace {
@@ -80,7 +81,7 @@ void cHelp::Draw()
 
 void cHelp::Keyboard(unsigned char key, int, int)
 {
-    if (key == 13 || key == 27 || key == 32)
+    if (key == keys::Enter || key == keys::Escape || key == keys::Space)
         finished = true;
 }
 

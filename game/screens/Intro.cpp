@@ -5,6 +5,7 @@
 #include "Backdrop.h"
 #include "Clock.h"
 #include "Font.h"
+#include "Keys.h"
 #include "ParticleManager.h"
 #include "Texture.h"
 
@@ -159,7 +160,7 @@ void cIntro::Draw()
 
 void cIntro::Keyboard(unsigned char key, int, int)
 {
-    if (key == 13 || key == 27 || key == 32)
+    if (key == keys::Enter || key == keys::Escape || key == keys::Space)
         finished = true;
 }
 

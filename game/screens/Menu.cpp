@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 
 #include "Clock.h"
+#include "Keys.h"
 #include "ParticleManager.h"
 #include "Random.h"
 #include "Texture.h"
@@ -23,7 +24,7 @@ cMenu::cMenu(RefPtr<AudioDevice> device, float soundVolume) : cStage(std::move(d
     particles->Load("Ini/Menu.ini");
     turnStart = 0;
     turnDirection = 0;
-    choice = 0;
+    choice = static_cast<std::uint8_t>(MenuChoice::Play);
 
     // Face k lies where +z goes when turned by k quarter turns about +y:
     // entry 0 in front, 1 on the right, 2 at the back, 3 on the left. Each
@@ -96,15 +97,15 @@ void cMenu::Draw()
 
 void cMenu::Keyboard(unsigned char key, int, int)
 {
-    if (key == 13 || key == 32) {
+    if (key == keys::Enter || key == keys::Space) {
         if (turnDirection == 0)
             finished = true;
-    } else if (key == 27) {
-        if (turnDirection != 0 || choice != 3) {
+    } else if (key == keys::Escape) {
+        if (turnDirection != 0 || Choice() != MenuChoice::Quit) {
             PlaySound(escapeSound, false);
             turnDirection = 0;
             turnStart = 0;
-            choice = 3;
+            choice = static_cast<std::uint8_t>(MenuChoice::Quit);
         }
     }
 }

@@ -14,6 +14,10 @@
 
 class cParticleSystem;
 
+// The menu's entries, in the order of the prism's faces; the one confirmed
+// tells SwitchStage which screen comes next.
+enum class MenuChoice : std::uint8_t { Play = 0, Options = 1, Help = 2, Quit = 3 };
+
 class cMenu : public cStage {
 public:
     GLuint faceTextures[4];          // "Partie", "Options", "Aide", "Quitter", in entry order
@@ -25,8 +29,10 @@ public:
     RefPtr<OutputStream> cloakSound; // "./Wavs/cloak.wav", a turn begins
     RefPtr<OutputStream> escapeSound; // "./Wavs/pop.wav", Escape selects quit
     // The entry in front at rest; during a turn the entry it started from.
-    // 0 play, 1 options, 2 help, 3 quit; read by SwitchStage.
+    // A MenuChoice stored as its number: 0 play, 1 options, 2 help, 3 quit.
     std::uint8_t choice;
+    // The entry chosen, as SwitchStage reads it.
+    MenuChoice Choice() const { return static_cast<MenuChoice>(choice); }
 
     cMenu(RefPtr<AudioDevice> device, float soundVolume);
     void Draw() override;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Font.h"
+#include "Keys.h"
 #include "ParticleManager.h"
 #include "Progress.h"
 
@@ -128,17 +129,17 @@ void cOptions::Keyboard(unsigned char key, int, int)
         if (key == 'Y' || key == 'y') {
             askingReset = false;
             ResetProgress();
-        } else if (key == 'N' || key == 'n' || key == 27) {
+        } else if (key == 'N' || key == 'n' || key == keys::Escape) {
             askingReset = false;
         }
         return;
     }
-    if (key == 13 || key == 32) {
+    if (key == keys::Enter || key == keys::Space) {
         if (entry == 2)
             askingReset = true;
         else if (entry == 3)
             StoreAndLeave();
-    } else if (key == 27) {
+    } else if (key == keys::Escape) {
         StoreAndLeave();
     }
 }

@@ -141,19 +141,20 @@ void SwitchStage()
         currentStage = new cMenu(audioDevice, SoundVolume());
         StartMusic("./Music/menu.xm");
     } else if (auto* menu = dynamic_cast<cMenu*>(old)) {
-        int choice = menu->choice;
+        const MenuChoice choice = menu->Choice();
         delete old;
         currentStage = nullptr;
         switch (choice) {
-        case 0:
+        case MenuChoice::Play:
             currentStage = new cGameChoice(audioDevice, SoundVolume());
             break;
-        case 1:
+        case MenuChoice::Options:
             currentStage = new cOptions(audioDevice, settings, music, SoundVolume());
             break;
-        case 2:
+        case MenuChoice::Help:
             currentStage = new cHelp(audioDevice, SoundVolume());
             break;
+        case MenuChoice::Quit:
         default:
             Quit();
         }
