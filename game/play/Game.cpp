@@ -10,6 +10,7 @@
 #include "ParticleManager.h"
 #include "ParticleSystem.h"
 #include "Progress.h"
+#include "SetFile.h"
 #include "Texture.h"
 
 // Keys, rules and level loading. The scene's lists and pictures are built in
@@ -28,7 +29,7 @@ constexpr float kSlideSpeed = 0.02f;
 // Construction
 
 cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> device, float soundVolume)
-    : cStage(std::move(device), soundVolume), levelIndex(levelIndex), setName(setName.substr(0, 32))
+    : cStage(std::move(device), soundVolume), levelIndex(levelIndex), setName(KeptSetName(setName))
 {
     OpenSoundEffect(this->device, "./Wavs/ball.wav", soundVolume, ballSound);
     OpenSoundEffect(this->device, "./Wavs/cube.wav", soundVolume, crateSound);
@@ -71,7 +72,7 @@ cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> dev
 
 void cGame::LoadLevel(bool first)
 {
-    const std::string fileName = setName + ".niv";
+    const std::string fileName = SetFileName(setName);
     moving = false;
     bool next = !first;
     for (;;) {
@@ -150,7 +151,7 @@ void cGame::SpecialKey(int key, int, int)
     case GLUT_KEY_F2:
         // The level as it was read: flames burn again, the ball is active.
         // The scene, the camera and the ball's orientation stay.
-        model.Read(setName + ".niv", levelIndex, ballPos, cratePos);
+        model.Read(SetFileName(setName), levelIndex, ballPos, cratePos);
         moving = false;
         break;
     case GLUT_KEY_LEFT:

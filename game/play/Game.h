@@ -33,7 +33,7 @@ public:
     GLuint floorList = 0, backdropList = 0, ballList = 0, crateList = 0, glowList = 0, wallList = 0;
 
     int levelIndex;      // the level being played, from 0, shown as it is
-    std::string setName; // the set's file name without ".niv", at most 32 characters
+    std::string setName; // the set's name, at most kMaxSetName characters (see SetFile.h)
     std::int8_t dirX = 0, dirY = 0; // direction of the current move
     cLevel model;
     cCamera camera;
@@ -54,7 +54,7 @@ public:
     // is not a completed set.
     bool played = false;
 
-    // setName: the set's file name without ".niv" (32 characters are kept);
+    // setName: the set's file name without ".niv" (KeptSetName of it is kept);
     // levelIndex: the level to start at. Reads that level and builds its
     // scene; when there is none the screen is finished at once.
     cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> device, float soundVolume);

@@ -1,6 +1,7 @@
 #include "Level.h"
 
 #include "Files.h"
+#include "SetFile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -45,7 +46,7 @@ bool cLevel::Read(const std::string& setFileName, int index, cVec2& ball, cVec2&
 {
     Clear();
     if (index < 0) return false;
-    std::FILE* file = OpenFile("./levels/" + setFileName, "rb");
+    std::FILE* file = OpenFile(LevelsPath(setFileName), "rb");
     if (!file) return false;
     char record[kBoardSize];
     bool whole = std::fseek(file, static_cast<long>(index) * kBoardSize, SEEK_SET) == 0 &&

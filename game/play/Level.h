@@ -48,7 +48,7 @@ public:
     cLevel(const cLevel&) = delete;
     cLevel& operator=(const cLevel&) = delete;
 
-    // Reads level `index` of the set "./levels/<setFileName>" and writes the
+    // Reads level `index` of the set file "./Levels/<setFileName>" and writes the
     // positions of the ball and the crate found in it (a position whose letter
     // is missing is left as it was). False when the file cannot be opened or
     // holds no whole record at that index; the lists are empty then.

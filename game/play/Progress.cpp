@@ -1,13 +1,14 @@
 #include "Progress.h"
 
 #include "Files.h"
+#include "SetFile.h"
 #include "Ini.h"
 
 #include <string>
 
 std::string ReadLastSetName()
 {
-    char name[33];
+    char name[kMaxSetName + 1];
     GetPrivateProfileStringA(":LastLevel", "Name", "", name, sizeof name, kProgressFile);
     return name;
 }

@@ -6,7 +6,7 @@
 
 inline constexpr const char* kProgressFile = "./Ini/Niveaux.ini";
 
-// The name of the set last started; empty when none. At most 32 characters.
+// The name of the set last started; empty when none. At most kMaxSetName characters.
 std::string ReadLastSetName();
 
 // Remembers setName as the set last started.

@@ -1,15 +1,15 @@
 #include "SetSearch.h"
 
 #include "Files.h"
+#include "SetFile.h"
 
 namespace {
-constexpr const char* kLevelsFolder = "./Levels";
-constexpr std::size_t kExtensionLength = 4; // ".niv"
+const std::size_t kExtensionLength = std::string(kSetExtension).size();
 } // namespace
 
 bool cSetSearch::Start()
 {
-    std::vector<std::string> found = FindFiles(kLevelsFolder, "*.niv");
+    std::vector<std::string> found = FindFiles(kLevelsFolder, std::string("*") + kSetExtension);
     names.clear();
     for (std::string& name : found)
         if (name.size() - kExtensionLength <= kMaxSetName)
@@ -43,5 +43,5 @@ long long cSetSearch::FileSize() const
 {
     if (!IsOpen())
         return -1;
-    return ::FileSize(std::string(kLevelsFolder) + "/" + names[index]);
+    return ::FileSize(LevelsPath(names[index]));
 }

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "SetFile.h"
+
 class cSetSearch {
 public:
-    static constexpr std::size_t kMaxSetName = 32;
+    static constexpr std::size_t kMaxSetName = ::kMaxSetName;
 
     // Reads the folder and stands on its first set; false when there is none.
     bool Start();

@@ -1,7 +1,9 @@
 // The level file reader and the board rules of cLevel.
 #include "Level.h"
+#include "SetFile.h"
 #include "TempGameFolder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -49,6 +51,31 @@ TEST(LevelRead, CountsWholeRecordsOnly)
     EXPECT_FALSE(level.Read("Missing.niv", 0, ball, crate));
     EXPECT_FALSE(level.Read("Three.niv", -1, ball, crate));
     EXPECT_EQ(3, cLevel::CountLevels(static_cast<long long>(three.size()) + 100));
+}
+
+// The set file is found whatever the case of its folder and name on disk,
+// and the playing screen's file name is the set's name plus ".niv".
+TEST(LevelRead, FindsTheSetFileWithoutRegardToCase)
+{
+    const struct {
+        const char* folderOnDisk;
+        const char* fileOnDisk;
+        const char* setName;
+    } cases[] = {
+        {"Levels", "Easy.niv", "Easy"},
+        {"levels", "Easy.niv", "Easy"},
+        {"LEVELS", "EASY.NIV", "easy"},
+        {"Levels", "easy.Niv", "EASY"},
+    };
+    for (const auto& c : cases) {
+        TempGameFolder folder;
+        std::filesystem::remove(std::filesystem::path(folder.Path()) / "Levels");
+        folder.Write(std::string(c.folderOnDisk) + "/" + c.fileOnDisk, Record({"B", "C", "F"}));
+        cLevel level;
+        cVec2 ball{-1, -1}, crate{-1, -1};
+        EXPECT_TRUE(level.Read(SetFileName(c.setName), 0, ball, crate)) << c.folderOnDisk << "/" << c.fileOnDisk;
+        EXPECT_EQ(1, level.flameCount) << c.folderOnDisk << "/" << c.fileOnDisk;
+    }
 }
 
 TEST(LevelRead, BuildsFlameListInReadingOrderAndActivatesBall)
