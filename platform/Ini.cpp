@@ -35,15 +35,33 @@ bool SameName(std::string_view a, std::string_view b)
     return true;
 }
 
-bool ReadWhole(const char* fileName, std::string& text)
+enum class ReadResult { Read, Missing, Failed };
+
+// Reads the whole file. Missing: there is no file at that path (or no folder
+// on the way to it). Failed: something is there but could not be read to
+// its end (permissions, a folder, an I/O error); text then holds nothing.
+ReadResult ReadFile(const char* fileName, std::string& text)
 {
+    text.clear();
     std::FILE* f = OpenFile(fileName, "rb");
-    if (!f) return false;
+    if (!f) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
     char chunk[65536];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
+    const bool failed = std::ferror(f) != 0;
     std::fclose(f);
-    return true;
+    if (failed) {
+        text.clear();
+        return ReadResult::Failed;
+    }
+    return ReadResult::Read;
+}
+
+// For the readers: a file that cannot be read whole reads as missing, so the
+// callers get their defaults rather than part of the file.
+bool ReadWhole(const char* fileName, std::string& text)
+{
+    return ReadFile(fileName, text) == ReadResult::Read;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text)
@@ -82,6 +100,28 @@ bool KeyValue(std::string_view line, std::string_view& key, std::string_view& va
     return true;
 }
 
+// A value whose text begins or ends with a blank is written inside double
+// quotes, and one pair of quotes around a value is removed when it is read,
+// as the classic private-profile calls do: blanks inside the quotes are kept,
+// while the layout around "key = value" still does not count. A value that
+// itself begins and ends with a quote is quoted too, so that it reads back
+// whole. Plain values are written and read exactly as before.
+bool Quoted(std::string_view value)
+{
+    return value.size() >= 2 && value.front() == '"' && value.back() == '"';
+}
+
+std::string_view Unquote(std::string_view value)
+{
+    return Quoted(value) ? value.substr(1, value.size() - 2) : value;
+}
+
+std::string ValueText(std::string_view value)
+{
+    const bool needsQuotes = Trim(value).size() != value.size() || Quoted(value);
+    return needsQuotes ? "\"" + std::string(value) + "\"" : std::string(value);
+}
+
 // Finds the value of key in section; false when missing.
 bool Lookup(const char* section, const char* key, const char* fileName, std::string& value)
 {
@@ -102,7 +142,7 @@ bool Lookup(const char* section, const char* key, const char* fileName, std::str
             continue;
         }
         if (inSection && KeyValue(line, k, v) && SameName(k, wantedKey)) {
-            value.assign(v);
+            value.assign(Unquote(v));
             return true;
         }
     }
@@ -184,10 +224,12 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
 
     std::string path = ResolvePath(fileName);
     std::string text;
-    ReadWhole(path.c_str(), text);
+    // A file that is there but cannot be read whole is left as it is: writing
+    // what could be read would lose every other key in it.
+    if (ReadFile(path.c_str(), text) == ReadResult::Failed) return false;
     std::vector<std::string_view> lines = SplitLines(text);
 
-    const std::string newLine = std::string(trimmedKey) + "=" + std::string(Trim(value));
+    const std::string newLine = std::string(trimmedKey) + "=" + ValueText(value);
     // Where the key is, or where a new key goes (after the section's last
     // key line), or that the section is missing.
     long sectionLine = -1, keyLine = -1, insertAfter = -1;

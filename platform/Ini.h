@@ -2,6 +2,9 @@
 // "key=value" lines inside them. Section and key names match without regard
 // to case; blanks around names and values are ignored; lines starting with
 // ';' or '#' are comments; the first of duplicate sections or keys wins.
+// One pair of double quotes around a value is removed when it is read, so
+// "Name=" followed by a quoted text keeps the blanks inside the quotes.
+// A file that exists but cannot be read whole reads as missing.
 // Paths are resolved without regard to case (see Files.h).
 #pragma once
 
@@ -18,8 +21,12 @@ int GetPrivateProfileIntA(const char* section, const char* key, int defaultValue
 
 // Sets key in section to value, creating the file and the section when
 // missing (the folder must exist). Every other line of the file is kept
-// as it was. The file is replaced atomically: a new file is written beside
-// it, flushed, then renamed over it, so a failure leaves the old one whole.
+// as it was. A value that begins or ends with a blank, or that begins and
+// ends with a double quote, is written inside double quotes, so that the
+// read gives it back unchanged. The file is replaced atomically: a new file
+// is written beside it, flushed, then renamed over it, so a failure leaves
+// the old one whole. Refused (false, the file left as it is) when the file
+// exists but cannot be read whole: the other keys in it would be lost.
 // Refused (false, nothing written): an empty section or key, a line break in
 // any of the three texts, ']' in the section, '=' in the key, a key starting
 // with '[', ';' or '#' - each would change the file's structure.

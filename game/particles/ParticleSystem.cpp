@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Clock.h"
+#include "Decimal.h"
 #include "Ini.h"
 #include "Random.h"
 #include "Texture.h"
@@ -34,12 +35,12 @@ cParticleSystem::cParticleSystem() = default;
 
 namespace {
 
-// Reads one real key: text of at most 259 characters converted by atof.
+// Reads one real key: text of at most 259 characters, its leading decimal number.
 float ReadReal(const char* section, const char* key, const char* defaultText, const char* path)
 {
     char buffer[260];
     GetPrivateProfileStringA(section, key, defaultText, buffer, sizeof buffer, path);
-    return static_cast<float>(std::atof(buffer));
+    return static_cast<float>(DecimalValue(buffer));
 }
 
 void ReadColour(const char* section, const char* prefix, const char* const defaults[4], cColour& colour,

@@ -12,7 +12,9 @@ std::string ReadLastSetName();
 // Remembers setName as the set last started.
 void WriteLastSetName(const std::string& setName);
 
-// "Max" and "Nb" of a set; 0 when missing.
+// "Max" and "Nb" of a set; 0 when missing. A set's section is its name; a
+// name holding ']', which would end a section name, is kept in a form that
+// cannot open another section (see Progress.cpp).
 int ReadMaxLevel(const std::string& setName);
 int ReadLastLevel(const std::string& setName);
 

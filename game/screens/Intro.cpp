@@ -23,11 +23,13 @@ const char* const kPictureFiles[3] = {"textures/Quorin.jpg", "textures/Presente.
 cIntro::cIntro(RefPtr<AudioDevice> device, float soundVolume) : cStage(std::move(device), soundVolume)
 {
     OpenSoundEffect(this->device, "./Wavs/44mag.wav", soundVolume, magSound);
-    // The first frame shows only "Version 1.1" on black: the pictures and the
-    // effects, which the pause leaves unseen for half a second, are loaded
-    // by the next frame (LoadPictures), so that the game's window shows
-    // something sooner after its start.
+    // The first frame shows only "Version 1.1" on black: the three pictures,
+    // which the pause leaves unseen for half a second and whose loading takes
+    // tens of milliseconds, are loaded by the next frame (LoadPictures), so
+    // that the game's window shows something sooner after its start. The
+    // effect definitions cost a few milliseconds and are read here.
     font->Load("textures/Font.jpg", true);
+    particles->Load("Ini/Intro.ini");
     message = "Press space key";
     showMessage = false;
     alpha = 0.0f;
@@ -42,7 +44,6 @@ void cIntro::LoadPictures()
         pictures[i] = static_cast<GLuint>(LoadTexture(kPictureFiles[i], false, false));
     for (int i = 0; i < 3; ++i)
         pictureLists[i] = MakeQuadList(pictures[i], 2.0f, 1.0f);
-    particles->Load("Ini/Intro.ini");
     picturesLoaded = true;
 }
 
@@ -116,7 +117,7 @@ void cIntro::Draw()
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
 
-    // The pictures and effects come in at the second frame, or at the first
+    // The pictures come in at the second frame, or at the first
     // when the pause is already over (a late first frame needs them now).
     const std::uint32_t now = timeGetTime();
     if (!picturesLoaded && (drawnBefore || now - phaseStart > kPauseLength))

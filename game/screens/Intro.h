@@ -25,7 +25,7 @@ class cIntro : public cStage {
 public:
     GLuint pictures[3] = {0, 0, 0};     // credit, presentation, title; -1 when missing
     GLuint pictureLists[3] = {0, 0, 0}; // each a 2 x 1 quad centred on the origin
-    bool picturesLoaded = false;        // pictures, their lists and the effects are in
+    bool picturesLoaded = false;        // the pictures and their lists are in
     bool drawnBefore = false;           // a frame has been drawn
     std::int32_t pictureIndex;     // the picture shown, 0 to 2
     std::int32_t phase;            // 0 to 4, see above
@@ -46,7 +46,7 @@ private:
     // Advances the sequence by at most one phase; returns the time elapsed
     // in the phase that runs after it.
     std::uint32_t Advance(std::uint32_t now);
-    // Loads the three pictures, their quads and the effects of "Ini/Intro.ini".
+    // Loads the three pictures and their quads.
     void LoadPictures();
     // Starts an effect of "Ini/Intro.ini" with its own duration; an effect
     // the file lacks is skipped.

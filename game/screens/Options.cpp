@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "Font.h"
 #include "Keys.h"
@@ -159,8 +160,9 @@ void cOptions::MusicDown()
 
 void cOptions::MusicUp()
 {
-    // A level above the scale (from a hand-edited options file) only goes down.
-    if (musicTenths >= kTopTenths)
+    // Only the top of the scale stops the right arrow: a level above it (from
+    // a hand-edited options file) goes on up, as far as the number can hold.
+    if (musicTenths == kTopTenths || musicTenths == UINT16_MAX)
         return;
     ++musicTenths;
     PlaySound(tutSound, true);
@@ -183,7 +185,7 @@ void cOptions::SoundDown()
 
 void cOptions::SoundUp()
 {
-    if (soundTenths >= kTopTenths)
+    if (soundTenths == kTopTenths || soundTenths == UINT16_MAX)
         return;
     ++soundTenths;
     if (tutSound)

@@ -2,6 +2,9 @@
 #include "Ini.h"
 #include "TempGameFolder.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -69,6 +72,103 @@ TEST_F(IniTest, ValueIsCutToBufferSizeLessOne)
     folder.Write("Ini/Test.ini", "[Options]\nResolution=1024x768:32@85extra-long\n");
     EXPECT_EQ("1024x768:32@85extra", ReadString("Options", "Resolution", 20));
     EXPECT_EQ("", ReadString("Options", "Resolution", 1));
+}
+
+TEST_F(IniTest, ValuesWithOuterBlanksOrQuotesComeBackAsWritten)
+{
+    struct Case {
+        const char* value;
+        const char* line; // as it stands in the file
+    } cases[] = {
+        {"Beta ", "K=\"Beta \""}, {" Beta", "K=\" Beta\""}, {"\tx\t", "K=\"\tx\t\""}, {"   ", "K=\"   \""},
+        {"\"q\"", "K=\"\"q\"\""}, {"\"", "K=\""},      {"x\"", "K=x\""},          {"\"x", "K=\"x"},
+        {"a b", "K=a b"},          {"plain", "K=plain"}, {"", "K="},                 {"'s'", "K='s'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        folder.Write("Ini/Test.ini", "[S]\nK=old\n");
+        ASSERT_TRUE(WritePrivateProfileStringA("S", "K", c.value, kFile));
+        EXPECT_EQ(std::string("[S]\n") + c.line + "\n", folder.Read("Ini/Test.ini"));
+        EXPECT_EQ(c.value, ReadString("S", "K"));
+    }
+}
+
+TEST_F(IniTest, OnePairOfQuotesAroundAValueIsDroppedOnReading)
+{
+    struct Case {
+        const char* line;
+        const char* value;
+    } cases[] = {
+        {"K = \"  spaced  \"  ", "  spaced  "}, {"K=\"\"", ""},   {"K=\"a", "\"a"},   {"K=a\"", "a\""},
+        {"K=\"\"\"\"", "\"\""},                  {"K=\"", "\""}, {"K='a'", "'a'"},   {"K=\"a\"b", "\"a\"b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        folder.Write("Ini/Test.ini", std::string("[S]\n") + c.line + "\n");
+        EXPECT_EQ(c.value, ReadString("S", "K"));
+    }
+    // Integers too; the quotes do not count against the buffer.
+    folder.Write("Ini/Test.ini", "[S]\nN=\"42\"\nK=\"abcdef \"\n");
+    EXPECT_EQ(42, GetPrivateProfileIntA("S", "N", 0, kFile));
+    EXPECT_EQ("abcd", ReadString("S", "K", 5));
+    EXPECT_EQ("abcdef ", ReadString("S", "K", 8));
+}
+
+TEST_F(IniTest, FileThatExistsButCannotBeReadIsLeftAsItIs)
+{
+    namespace fs = std::filesystem;
+    const fs::path file = fs::path(folder.Path()) / "Ini" / "Test.ini";
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path&);
+    } cases[] = {
+        // Opening fails: the name leads round in a circle.
+        {"link to itself", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }},
+        // Opening works, reading fails with an I/O error.
+        {"link to a file that fails on read", [](const fs::path& f) { fs::create_symlink("/proc/self/mem", f); }},
+        {"folder", [](const fs::path& f) { fs::create_directory(f); }},
+        // Stops reading only when not run as root.
+        {"no read permission",
+         [](const fs::path& f) {
+             std::ofstream(f) << "[Other]\nKey=kept\n";
+             fs::permissions(f, fs::perms::owner_write);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(file);
+        auto cleanUp = [&file] {
+            if (fs::is_regular_file(fs::symlink_status(file)))
+                fs::permissions(file, fs::perms::owner_all);
+            fs::remove_all(file);
+        };
+        std::FILE* probe = std::fopen(file.c_str(), "rb");
+        const bool readable = probe && std::fgetc(probe) != EOF;
+        if (probe)
+            std::fclose(probe);
+        if (readable) {
+            cleanUp();
+            continue; // readable after all (root ignores permissions)
+        }
+        const fs::file_status before = fs::symlink_status(file);
+        const std::string target = fs::is_symlink(before) ? fs::read_symlink(file).string() : "";
+        EXPECT_FALSE(WritePrivateProfileStringA("Music", "Volume", "3", kFile));
+        const fs::file_status after = fs::symlink_status(file);
+        EXPECT_EQ(before.type(), after.type());
+        if (fs::is_symlink(after)) {
+            EXPECT_EQ(target, fs::read_symlink(file).string());
+        }
+        EXPECT_EQ(10, GetPrivateProfileIntA("Music", "Volume", 10, kFile)) << "reads give the defaults";
+        if (fs::is_regular_file(after)) {
+            fs::permissions(file, fs::perms::owner_all);
+            EXPECT_EQ("[Other]\nKey=kept\n", folder.Read("Ini/Test.ini"));
+        }
+        std::vector<std::string> leftovers;
+        for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path()))
+            leftovers.push_back(entry.path().filename().string());
+        EXPECT_EQ(std::vector<std::string>{"Test.ini"}, leftovers) << "no temporary file is left";
+        cleanUp();
+    }
 }
 
 TEST_F(IniTest, FirstOfDuplicateKeysAndSectionsWins)

@@ -56,6 +56,64 @@ TEST(Progress, NameThatWouldInjectASectionIsNotWritten)
     EXPECT_EQ(4, ReadMaxLevel("Alpha"));
 }
 
+TEST(Progress, EverySetNameKeepsItsProgressAndIsResumedAsItIs)
+{
+    // Names a file can have: blanks around them, quotes, ']' (which ends a
+    // section name) and the characters of the form that keeps such names.
+    const std::string names[] = {"Beta ", " Gamma", "\tDelta\t", "Be]ta",      "]",     "a]b]c",
+                                 "[x]",   "%5D",    "100%",       "\"q\"",       "\"",    "x=y",
+                                 ";c",    "#h",     "]%25",        "%]",    std::string(31, 'n') + " "};
+    TempGameFolder folder;
+    int level = 1;
+    for (const std::string& name : names) {
+        SCOPED_TRACE("[" + name + "]");
+        WriteLastSetName(name);
+        EXPECT_EQ(name, ReadLastSetName());
+        RecordProgress(name, level + 100);
+        RecordProgress(name, level);
+        ++level;
+    }
+    // Each kept its own section: none was lost or overwritten by another.
+    level = 1;
+    for (const std::string& name : names) {
+        SCOPED_TRACE("[" + name + "]");
+        EXPECT_EQ(level + 100, ReadMaxLevel(name));
+        EXPECT_EQ(level, ReadLastLevel(name));
+        ++level;
+    }
+}
+
+TEST(Progress, NamesWithBracketsShareBySurroundingBlanksAndCaseLikeOthers)
+{
+    TempGameFolder folder;
+    RecordProgress("Beta]", 4);
+    RecordProgress(" BETA] ", 2);
+    EXPECT_EQ(4, ReadMaxLevel("beta]"));
+    EXPECT_EQ(2, ReadLastLevel("Beta]"));
+    RecordProgress("Beta", 7);
+    EXPECT_EQ(7, ReadMaxLevel(" Beta "));
+    EXPECT_EQ(4, ReadMaxLevel("Beta]")) << "and never meet the set without ']'";
+}
+
+TEST(Progress, ExistingFilesReadAsBefore)
+{
+    TempGameFolder folder;
+    const std::string before = "[:LastLevel]\nName=100%\n[Alpha]\nMax=5\nNb=2\n[100%]\nMax=1\nNb=0\n[ Gamma ]\nMax=3\n";
+    folder.Write("Ini/Niveaux.ini", before);
+    EXPECT_EQ("100%", ReadLastSetName());
+    EXPECT_EQ(5, ReadMaxLevel("Alpha"));
+    EXPECT_EQ(2, ReadLastLevel("Alpha"));
+    EXPECT_EQ(1, ReadMaxLevel("100%"));
+    EXPECT_EQ(3, ReadMaxLevel("Gamma"));
+    // Only names that need it get quotes or another section form.
+    WriteLastSetName("Beta ");
+    RecordProgress("Be]ta", 3);
+    RecordProgress("100%", 4);
+    EXPECT_EQ("[:LastLevel]\nName=\"Beta \"\n[Alpha]\nMax=5\nNb=2\n[100%]\nMax=4\nNb=4\n[ Gamma ]\nMax=3\n"
+              "[/Be%5Dta]\nMax=3\nNb=3\n",
+              folder.Read("Ini/Niveaux.ini"));
+}
+
 TEST(Progress, LastSetNameKeepsAtMost32Characters)
 {
     TempGameFolder folder;

@@ -1,6 +1,7 @@
 // Fuzz target: an ini file of any content, then reads and a write whose
 // section, key and value come from the input. A refused write leaves the
-// file's bytes unchanged; an accepted one reads back and keeps the other keys.
+// file's bytes unchanged; an accepted one reads back exactly and keeps the
+// other keys.
 #include "Ini.h"
 
 #include <cstdint>
@@ -61,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (WritePrivateProfileStringA(parts[1].c_str(), parts[2].c_str(), parts[3].c_str(), path.c_str())) {
         char back[4096];
         GetPrivateProfileStringA(parts[1].c_str(), parts[2].c_str(), "\x02", back, sizeof back, path.c_str());
-        if (parts[3].size() < 4000 && std::string(back) != Trimmed(parts[3])) std::abort();
+        // The value comes back exactly as written, blanks and quotes included.
+        if (parts[3].size() < 4000 && std::string(back) != parts[3]) std::abort();
         char otherAfter[260];
         GetPrivateProfileStringA("Other", "Key", "none", otherAfter, sizeof otherAfter, path.c_str());
         bool sameSection = Trimmed(parts[1]).size() == 5 && strcasecmp(Trimmed(parts[1]).c_str(), "Other") == 0;

@@ -184,6 +184,25 @@ TEST(EffectDefinition, ValuesFollowTheDecimalConversionRules)
         {"+.25", 0.25f, 0},
         {"abc", 0.0f, 0},
         {"7,5", 7.0f, 7},
+        // Decimal forms only: no hexadecimal, infinity or not-a-number.
+        {"0x10", 0.0f, 0},
+        {"0X1p4", 0.0f, 0},
+        {"-0x8", -0.0f, 0},
+        {"inf", 0.0f, 0},
+        {"-Infinity", 0.0f, 0},
+        {"nan", 0.0f, 0},
+        {"NAN(1)", 0.0f, 0},
+        // The number ends where it cannot go on.
+        {"1e", 1.0f, 1},
+        {"2E+", 2.0f, 2},
+        {"3e-x", 3.0f, 3},
+        {"1.5E2", 150.0f, 1},
+        {"5.", 5.0f, 5},
+        {".", 0.0f, 0},
+        {"-.e3", 0.0f, 0},
+        {"1.2.3", 1.2f, 1},
+        {"--1", 0.0f, 0},
+        {"0.000001e6", 1.0f, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -3,6 +3,8 @@
 // chooser's bounds and sounds, and what is written to the progress file.
 #include <GL/freeglut.h>
 
+#include <filesystem>
+
 #include "Clock.h"
 #include "GameChoice.h"
 #include "Progress.h"
@@ -279,6 +281,41 @@ TEST_F(GameChoiceTest, WalksOnlySetsWhoseNameThePlayingScreenKeepsWhole)
     EXPECT_EQ(choice.setName, "Z");
     Step(choice, GLUT_KEY_RIGHT);
     EXPECT_EQ(choice.setName, longest);
+}
+
+TEST_F(GameChoiceTest, ResumesAndOffersTheLevelsOfSetsWithOddNames)
+{
+    // Each set beside a twin that a careless store would take it for: the
+    // same name without its blanks, or cut at its ']'.
+    struct Case {
+        const char* name;
+        const char* twin;
+    };
+    const Case cases[] = {{"Beta ", "Beta"}, {" Beta", "Beta"}, {"Be]ta", "Be"}, {"x]", "x"}, {"\"q\"", "q"},
+                          {"Beta  ", "Beta "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("[") + c.name + "]");
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path() + "/Levels"))
+            std::filesystem::remove(entry.path());
+        std::filesystem::remove(folder.Path() + "/Ini/Niveaux.ini");
+        WriteSet(std::string(c.twin) + ".niv", 192 * 6);
+        WriteSet(std::string(c.name) + ".niv", 192 * 6);
+        {
+            cGameChoice choice(device, 1.0f);
+            if (choice.setName != c.name)
+                Step(choice, GLUT_KEY_RIGHT);
+            ASSERT_EQ(choice.setName, c.name);
+            choice.Keyboard(13, 0, 0);
+            ASSERT_TRUE(choice.setChosen);
+        }
+        RecordProgress(c.name, 4); // the playing screen, left at level 4
+        cGameChoice choice(device, 1.0f);
+        EXPECT_EQ(choice.setName, c.name);
+        choice.Keyboard(13, 0, 0);
+        EXPECT_FALSE(choice.finished) << "the level chooser opens";
+        EXPECT_EQ(choice.levelIndex, 4);
+        EXPECT_EQ(choice.highestLevel, 4);
+    }
 }
 
 TEST_F(GameChoiceTest, FindsSetsWhateverTheCaseOfTheExtension)

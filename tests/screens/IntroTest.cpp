@@ -93,6 +93,19 @@ TEST_F(IntroTest, RunsItsTimelineByTheClock)
     EXPECT_FALSE(intro.finished);
 }
 
+TEST_F(IntroTest, ReadsItsEffectDefinitionsWhenBuilt)
+{
+    cIntro intro(device, 1.0f);
+    for (const char* effect : {"Intro", "Intro2", "Intro3"})
+        EXPECT_NE(intro.particles->Find(effect), nullptr) << effect << " before the first frame";
+    // What the frames use is what the file held when the intro was made.
+    folder.Write("Ini/Intro.ini", Effect("Other"));
+    for (std::uint32_t ms : {0u, 100u, 501u})
+        FrameAt(intro, ms);
+    EXPECT_TRUE(Running(intro, "Intro"));
+    EXPECT_EQ(intro.particles->Find("Other"), nullptr);
+}
+
 TEST_F(IntroTest, StartsTheIntroBurstWithEachGunshot)
 {
     cIntro intro(device, 1.0f);

@@ -122,6 +122,46 @@ TEST_F(OptionsTest, KeepsTheScalesBetweenZeroAndTenSilently)
     }
 }
 
+TEST_F(OptionsTest, MovesALevelAboveTenFromAHandEditedFileBothWays)
+{
+    // Only 10 itself stops the right arrow: 12 goes up to 13 and down to 11,
+    // and the volume applied is the new level x 0.1, above 1.0 as it is.
+    struct Case {
+        int entry;
+        int key;
+        int expected;
+    };
+    const Case cases[] = {{0, GLUT_KEY_RIGHT, 13}, {0, GLUT_KEY_LEFT, 11}, {1, GLUT_KEY_RIGHT, 13},
+                          {1, GLUT_KEY_LEFT, 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry * 1000 + c.key);
+        WriteVolumes(12, 12);
+        cSettings settings;
+        OpenMusic(device, "./Music/menu.wav", music, settings.GetMusicVolume());
+        ASSERT_TRUE(music);
+        cOptions options(device, &settings, music, settings.GetSoundVolume());
+        if (c.entry == 1)
+            options.SpecialKey(GLUT_KEY_DOWN, 0, 0);
+        AudioLog::Clear();
+        options.SpecialKey(c.key, 0, 0);
+        EXPECT_EQ(c.entry == 0 ? options.musicTenths : options.soundTenths, c.expected);
+        EXPECT_EQ(c.entry == 0 ? options.soundTenths : options.musicTenths, 12);
+        EXPECT_EQ(Tuts(), 1);
+        float applied = -1.0f;
+        for (const AudioEvent& event : AudioLog::Events())
+            if (event.op == AudioOp::Volume && event.music == (c.entry == 0))
+                applied = event.volume;
+        EXPECT_FLOAT_EQ(applied, static_cast<float>(c.expected) * 0.1f);
+        EXPECT_TRUE(music->isPlaying());
+        options.Keyboard(27, 0, 0);
+        EXPECT_EQ(folder.Read("Ini/Options.ini"), c.entry == 0 ? "[Music]\nVolume=" + std::to_string(c.expected) +
+                                                                    "\n[Sound]\nVolume=12\n"
+                                                              : "[Music]\nVolume=12\n[Sound]\nVolume=" +
+                                                                    std::to_string(c.expected) + "\n");
+        music = nullptr;
+    }
+}
+
 TEST_F(OptionsTest, StopsTheMusicAtZeroAndStartsItAgainAtOne)
 {
     WriteVolumes(1, 10);
