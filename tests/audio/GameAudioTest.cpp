@@ -1,7 +1,7 @@
 // The sound effects and the music in the game's folder, played through
 // SDL2_mixer as the game plays them: each loads, lasts as long as its moment
-// needs, is clearly audible and never clips; each module plays at least a
-// minute before it loops and goes on playing across its loop.
+// needs, is clearly audible and never clips; each module plays long enough
+// for its moment before it loops and goes on playing across its loop.
 #include "MixerCapture.h"
 #include "ModuleInfo.h"
 
@@ -91,26 +91,44 @@ INSTANTIATE_TEST_SUITE_P(Wavs, SoundFile, ::testing::ValuesIn(kSounds),
 
 // ---------------------------------------------------------------- music
 
-const char* const kMusic[] = {"intro.it", "menu.xm", "0.it", "1.it", "2.it", "3.it",
-                              "victoire0.xm", "victoire1.xm"};
-
-class MusicFile : public GameAudio, public ::testing::WithParamInterface<const char*> {
-protected:
-    std::string Path() const { return kGameFolder + "/Music/" + GetParam(); }
+struct MusicCase {
+    const char* file;
+    double minSeconds, maxSeconds;  // one pass, before it starts again
 };
 
-TEST_P(MusicFile, IsAModuleOfItsFormatLastingAMinuteBeforeItLoops)
+void PrintTo(const MusicCase& c, std::ostream* out) { *out << c.file; }
+
+// The menu and the playing pieces accompany long stretches of play and last
+// at least two and a half minutes; the intro and the victory pieces
+// accompany a screen of their own, for a minute or more.
+const MusicCase kMusic[] = {
+    {"intro.it", 60.0, 150.0},
+    {"menu.xm", 150.0, 240.0},
+    {"0.it", 150.0, 240.0},
+    {"1.it", 150.0, 240.0},
+    {"2.it", 150.0, 240.0},
+    {"3.it", 150.0, 240.0},
+    {"victoire0.xm", 60.0, 150.0},
+    {"victoire1.xm", 60.0, 150.0},
+};
+
+class MusicFile : public GameAudio, public ::testing::WithParamInterface<MusicCase> {
+protected:
+    std::string Path() const { return kGameFolder + "/Music/" + GetParam().file; }
+};
+
+TEST_P(MusicFile, IsAModuleOfItsFormatLastingLongEnoughBeforeItLoops)
 {
     const std::vector<uint8_t> bytes = ReadFileBytes(Path());
     ASSERT_FALSE(bytes.empty()) << Path();
     EXPECT_LE(bytes.size(), 400u * 1024u) << "built on every fresh build: keep it small";
     const ModuleInfo info = ReadModuleInfo(bytes);
     ASSERT_TRUE(info.ok) << info.error;
-    const std::string name = GetParam();
+    const std::string name = GetParam().file;
     EXPECT_EQ(info.format, name.substr(name.rfind('.') + 1));
     EXPECT_FALSE(info.loopsInside) << "the song must end so that the player loops it from the start";
-    EXPECT_GE(info.seconds, 60.0);
-    EXPECT_LE(info.seconds, 150.0);
+    EXPECT_GE(info.seconds, GetParam().minSeconds);
+    EXPECT_LE(info.seconds, GetParam().maxSeconds);
     EXPECT_GE(info.channels, 6) << "melody, harmony, bass and drums";
     EXPECT_GE(info.notes, 300);
     EXPECT_EQ(info.samplesWithData, info.instruments) << "every instrument has a sample";
@@ -153,6 +171,6 @@ TEST_P(MusicFile, GoesOnPlayingAcrossItsLoop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Music, MusicFile, ::testing::ValuesIn(kMusic),
-                         [](const auto& info) { return TestName(info.param); });
+                         [](const auto& info) { return TestName(info.param.file); });
 
 }  // namespace
