@@ -163,9 +163,13 @@ TEST_P(LongPieceShape, LastsTwoAndAHalfMinutesWithLoudAndQuietSectionsAndNoStead
 
     Mix_Music* music = Mix_LoadMUS(path.c_str());
     ASSERT_NE(music, nullptr) << Mix_GetError();
-    const std::vector<float> mono = Mono(mixer.PlayMusic(music, info.seconds));
+    const std::vector<int16_t> heard = mixer.PlayMusic(music, info.seconds);
     Mix_FreeMusic(music);
+    const std::vector<float> mono = Mono(heard);
     ASSERT_GE(mono.size(), static_cast<size_t>((info.seconds - 0.5) * kRate));
+    const Levels whole = Measure(heard);
+    EXPECT_LT(whole.peak, 0.9) << "its loudest sections leave room for the sound effects";
+    EXPECT_EQ(whole.clipped, 0u);
 
     // Sections differ in loudness: the loudest tenth of the seconds stands
     // well above the quietest tenth, and nothing falls silent.
