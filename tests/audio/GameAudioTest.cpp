@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -46,8 +47,8 @@ const SoundCase kSounds[] = {
     {"cloak.wav", 0.5, 1.0, "one swish per one-second turn of the prism, not rewound"},
     {"affair.wav", 0.3, 0.75, "one step between sets takes 750 ms"},
     {"tut.wav", 0.03, 0.25, "a tick per key press"},
-    {"ball.wav", 0.3, 1.0, "a roll across the board takes up to 0.8 s"},
-    {"cube.wav", 0.3, 1.0, "a slide across the board takes up to 0.8 s"},
+    {"ball.wav", 0.25, 0.5, "once per roll, and most rolls cross a few tiles at 50 ms each"},
+    {"cube.wav", 0.25, 0.5, "once per slide, and most slides cross a few tiles at 50 ms each"},
     {"Calbra.wav", 0.2, 1.0, "a flame going out"},
     {"change.wav", 0.1, 0.4, "a switch between ball and crate"},
     {"applaus.wav", 1.5, 4.0, "applause at a solved level"},
@@ -84,10 +85,39 @@ TEST_P(SoundFile, PlaysForItsMomentAudiblyWithoutClipping)
     EXPECT_EQ(levels.clipped, 0u);
     EXPECT_GT(levels.rmsDb, -32.0) << "not a click in silence";
     EXPECT_LT(levels.rmsDb, -8.0) << "not a wall of noise";
+    double sum = 0.0;
+    for (int16_t v : heard)
+        sum += v / 32768.0;
+    EXPECT_LT(std::fabs(sum / static_cast<double>(heard.size())), 0.001) << "no DC offset";
 }
 
 INSTANTIATE_TEST_SUITE_P(Wavs, SoundFile, ::testing::ValuesIn(kSounds),
                          [](const auto& info) { return TestName(info.param.file); });
+
+// The ball's and the crate's sounds start with every slide and are not cut
+// when the piece stops: a slide of one tile lasts 50 ms, one across the board
+// 0.75 s. So each speaks at full strength from its first tile and has faded
+// well down after five tiles, instead of running on after a short slide.
+class SlideSound : public GameAudio, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SlideSound, IsStrongOverTheFirstTileAndFadesAfterAFewTiles)
+{
+    Mix_Chunk* chunk = Mix_LoadWAV((kGameFolder + "/Wavs/" + GetParam()).c_str());
+    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    const auto* data = reinterpret_cast<const int16_t*>(chunk->abuf);
+    const std::vector<int16_t> samples(data, data + chunk->alen / 2);
+    Mix_FreeChunk(chunk);
+    const size_t tile = kRate / 20;  // frames in 50 ms
+    double loudest = -200.0;
+    for (size_t at = 0; at + tile <= samples.size() / 2; at += tile / 5)
+        loudest = std::max(loudest, Measure(samples, at, tile).rmsDb);
+    EXPECT_GT(Measure(samples, 0, tile).rmsDb, loudest - 4.0) << "heard over a one-tile slide";
+    EXPECT_LT(Measure(samples, 5 * tile, 2 * tile).rmsDb, loudest - 15.0)
+        << "faded after five tiles";
+}
+
+INSTANTIATE_TEST_SUITE_P(Wavs, SlideSound, ::testing::Values("ball.wav", "cube.wav"),
+                         [](const auto& info) { return TestName(info.param); });
 
 // ---------------------------------------------------------------- music
 
