@@ -1,7 +1,7 @@
 // The sound effects and the music in the game's folder, played through
 // SDL2_mixer as the game plays them: each loads, lasts as long as its moment
-// needs, is clearly audible and never clips; each module plays at least a
-// minute before it loops and goes on playing across its loop.
+// needs, is clearly audible and never clips; each module plays long enough
+// for its moment before it loops and goes on playing across its loop.
 #include "MixerCapture.h"
 #include "ModuleInfo.h"
 
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -46,8 +47,8 @@ const SoundCase kSounds[] = {
     {"cloak.wav", 0.5, 1.0, "one swish per one-second turn of the prism, not rewound"},
     {"affair.wav", 0.3, 0.75, "one step between sets takes 750 ms"},
     {"tut.wav", 0.03, 0.25, "a tick per key press"},
-    {"ball.wav", 0.3, 1.0, "a roll across the board takes up to 0.8 s"},
-    {"cube.wav", 0.3, 1.0, "a slide across the board takes up to 0.8 s"},
+    {"ball.wav", 0.25, 0.5, "once per roll, and most rolls cross a few tiles at 50 ms each"},
+    {"cube.wav", 0.25, 0.5, "once per slide, and most slides cross a few tiles at 50 ms each"},
     {"Calbra.wav", 0.2, 1.0, "a flame going out"},
     {"change.wav", 0.1, 0.4, "a switch between ball and crate"},
     {"applaus.wav", 1.5, 4.0, "applause at a solved level"},
@@ -84,33 +85,80 @@ TEST_P(SoundFile, PlaysForItsMomentAudiblyWithoutClipping)
     EXPECT_EQ(levels.clipped, 0u);
     EXPECT_GT(levels.rmsDb, -32.0) << "not a click in silence";
     EXPECT_LT(levels.rmsDb, -8.0) << "not a wall of noise";
+    double sum = 0.0;
+    for (int16_t v : heard)
+        sum += v / 32768.0;
+    EXPECT_LT(std::fabs(sum / static_cast<double>(heard.size())), 0.001) << "no DC offset";
 }
 
 INSTANTIATE_TEST_SUITE_P(Wavs, SoundFile, ::testing::ValuesIn(kSounds),
                          [](const auto& info) { return TestName(info.param.file); });
 
+// The ball's and the crate's sounds start with every slide and are not cut
+// when the piece stops: a slide of one tile lasts 50 ms, one across the board
+// 0.75 s. So each speaks at full strength from its first tile and has faded
+// well down after five tiles, instead of running on after a short slide.
+class SlideSound : public GameAudio, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SlideSound, IsStrongOverTheFirstTileAndFadesAfterAFewTiles)
+{
+    Mix_Chunk* chunk = Mix_LoadWAV((kGameFolder + "/Wavs/" + GetParam()).c_str());
+    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    const auto* data = reinterpret_cast<const int16_t*>(chunk->abuf);
+    const std::vector<int16_t> samples(data, data + chunk->alen / 2);
+    Mix_FreeChunk(chunk);
+    const size_t tile = kRate / 20;  // frames in 50 ms
+    double loudest = -200.0;
+    for (size_t at = 0; at + tile <= samples.size() / 2; at += tile / 5)
+        loudest = std::max(loudest, Measure(samples, at, tile).rmsDb);
+    EXPECT_GT(Measure(samples, 0, tile).rmsDb, loudest - 4.0) << "heard over a one-tile slide";
+    EXPECT_LT(Measure(samples, 5 * tile, 2 * tile).rmsDb, loudest - 15.0)
+        << "faded after five tiles";
+}
+
+INSTANTIATE_TEST_SUITE_P(Wavs, SlideSound, ::testing::Values("ball.wav", "cube.wav"),
+                         [](const auto& info) { return TestName(info.param); });
+
 // ---------------------------------------------------------------- music
 
-const char* const kMusic[] = {"intro.it", "menu.xm", "0.it", "1.it", "2.it", "3.it",
-                              "victoire0.xm", "victoire1.xm"};
-
-class MusicFile : public GameAudio, public ::testing::WithParamInterface<const char*> {
-protected:
-    std::string Path() const { return kGameFolder + "/Music/" + GetParam(); }
+struct MusicCase {
+    const char* file;
+    double minSeconds, maxSeconds;  // one pass, before it starts again
 };
 
-TEST_P(MusicFile, IsAModuleOfItsFormatLastingAMinuteBeforeItLoops)
+void PrintTo(const MusicCase& c, std::ostream* out) { *out << c.file; }
+
+// The menu and the playing pieces accompany long stretches of play and last
+// at least two and a half minutes; the intro and the victory pieces
+// accompany a screen of their own, for a minute or more.
+const MusicCase kMusic[] = {
+    {"intro.it", 60.0, 150.0},
+    {"menu.xm", 150.0, 240.0},
+    {"0.it", 150.0, 240.0},
+    {"1.it", 150.0, 240.0},
+    {"2.it", 150.0, 240.0},
+    {"3.it", 150.0, 240.0},
+    {"victoire0.xm", 60.0, 150.0},
+    {"victoire1.xm", 60.0, 150.0},
+};
+
+class MusicFile : public GameAudio, public ::testing::WithParamInterface<MusicCase> {
+protected:
+    std::string Path() const { return kGameFolder + "/Music/" + GetParam().file; }
+};
+
+TEST_P(MusicFile, IsAModuleOfItsFormatLastingLongEnoughBeforeItLoops)
 {
     const std::vector<uint8_t> bytes = ReadFileBytes(Path());
     ASSERT_FALSE(bytes.empty()) << Path();
     EXPECT_LE(bytes.size(), 400u * 1024u) << "built on every fresh build: keep it small";
     const ModuleInfo info = ReadModuleInfo(bytes);
     ASSERT_TRUE(info.ok) << info.error;
-    const std::string name = GetParam();
+    const std::string name = GetParam().file;
     EXPECT_EQ(info.format, name.substr(name.rfind('.') + 1));
     EXPECT_FALSE(info.loopsInside) << "the song must end so that the player loops it from the start";
-    EXPECT_GE(info.seconds, 60.0);
-    EXPECT_LE(info.seconds, 150.0);
+    EXPECT_GE(info.seconds, GetParam().minSeconds);
+    EXPECT_LE(info.seconds, GetParam().maxSeconds);
     EXPECT_GE(info.channels, 6) << "melody, harmony, bass and drums";
     EXPECT_GE(info.notes, 300);
     EXPECT_EQ(info.samplesWithData, info.instruments) << "every instrument has a sample";
@@ -153,6 +201,6 @@ TEST_P(MusicFile, GoesOnPlayingAcrossItsLoop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Music, MusicFile, ::testing::ValuesIn(kMusic),
-                         [](const auto& info) { return TestName(info.param); });
+                         [](const auto& info) { return TestName(info.param.file); });
 
 }  // namespace

@@ -131,6 +131,31 @@ void Echo(std::vector<double>& signal, double rate, double delay, double feedbac
     }
 }
 
+void RemoveDc(std::vector<double>& signal, double rate)
+{
+    if (signal.empty())
+        return;
+    const double r = std::exp(-2.0 * kPi * 20.0 / rate);
+    double previousIn = 0.0, previousOut = 0.0;
+    for (double& s : signal) {
+        const double out = s - previousIn + r * previousOut;
+        previousIn = s;
+        previousOut = out;
+        s = out;
+    }
+    const size_t n = signal.size();
+    double sum = 0.0, windowSum = 0.0;
+    std::vector<double> window(n);
+    for (size_t i = 0; i < n; ++i) {
+        window[i] = 0.5 - 0.5 * std::cos(2.0 * kPi * (i + 0.5) / n);
+        sum += signal[i];
+        windowSum += window[i];
+    }
+    const double scale = sum / windowSum;
+    for (size_t i = 0; i < n; ++i)
+        signal[i] -= scale * window[i];
+}
+
 void Normalize(std::vector<double>& signal, double peakDb)
 {
     double peak = 0.0;

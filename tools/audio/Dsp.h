@@ -47,6 +47,12 @@ void Reverb(std::vector<double>& signal, double rate, double mix, double size, d
 // A feedback echo.
 void Echo(std::vector<double>& signal, double rate, double delay, double feedback, double mix);
 
+// Takes the DC offset out of a sound: a one-pole high-pass at 20 Hz takes
+// out what drifts (brown noise wanders far from zero), then what mean is
+// left is taken out under a raised-cosine window, so the sound still starts
+// and ends at zero and its samples sum to nothing.
+void RemoveDc(std::vector<double>& signal, double rate);
+
 // Scales the signal so its largest magnitude is the given level in dBFS;
 // a silent signal stays silent.
 void Normalize(std::vector<double>& signal, double peakDb);

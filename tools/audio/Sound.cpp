@@ -336,6 +336,7 @@ std::vector<double> RenderSound(const SoundRecipe& recipe)
     if (recipe.reverbMix > 0)
         Reverb(out, rate, recipe.reverbMix, recipe.reverbSize, recipe.reverbDamp,
                recipe.reverbPredelay);
+    RemoveDc(out, rate);
     // A few milliseconds of fade at the very end at least, so no sound stops on a click.
     const double fade = std::max(recipe.fadeout, 0.003);
     const size_t fadeCount = std::min(out.size(), static_cast<size_t>(fade * rate));

@@ -1,6 +1,7 @@
 // Sound recipes: a sound is a sum of layers (an oscillator or a noise, shaped
 // by an envelope, filters and saturation), optionally repeated or scattered
-// in time with random variation, then echoed, reverberated and normalized.
+// in time with random variation, then echoed, reverberated, freed of any DC
+// offset and normalized.
 //
 // Recipe text, one setting per line:
 //   rate 44100            sample rate
