@@ -157,7 +157,8 @@ private slots:
     // left button; "erase c r" clicks it with the right one; "drag <tile> x y
     // x y ..." presses the left button at the first pixel, moves through the
     // others (outside the picture too) and releases there; "rdrag x y ..."
-    // does the same with the right button.
+    // does the same with the right button; "shiftdrag" and "ctrlshiftdrag"
+    // hold those keys from the press.
     void painting_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -192,12 +193,43 @@ private slots:
                ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
                ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
                ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . ";
+        // Between two sampled positions every cell of the line is painted.
         QTest::newRow("drag beyond the edges paints the edge cells")
             << QStringList{"drag W 130 130 -40 -40 700 -90 900 600 -5 470 300 1000"}
-            << "W . . . . . . . . . . . . . . W /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
-               ". . . W . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+            << "W W W W W W W W W W W W W W W W /. W . . . . . . . . . . . . . W /. . W . . . . . . . . . . . . W /"
+               ". . . W . . . . . . . . . . . W /. . . . . . . . . . . . . . . W /. . . . . . . . . . . . . . . W /"
+               ". . . . . . . . . . . . . . . W /. . . . . . . . . . . . . . . W /. . . . . . . . . . . . . . . W /"
+               ". . . . . . . . . . . . . . . W /. . . . . . . . . . . . . . . W /W W W W W W W W W W W W W W W W ";
+        QTest::newRow("a fast drag leaves no gap, also along a slope")
+            << QStringList{"drag F 19 19 589 247"}
+            << "F F . . . . . . . . . . . . . . /. . F F . . . . . . . . . . . . /. . . . F F F . . . . . . . . . /"
+               ". . . . . . . F F . . . . . . . /. . . . . . . . . F F F . . . . /. . . . . . . . . . . . F F . . /"
+               ". . . . . . . . . . . . . . F F /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . ";
+        QTest::newRow("shift draws a hollow rectangle of the chosen tile")
+            << QStringList{"shiftdrag W 57 57 100 100 209 171"}
+            << ". . . . . . . . . . . . . . . . /. W W W W W . . . . . . . . . . /. W . . . W . . . . . . . . . . /"
+               ". W . . . W . . . . . . . . . . /. W W W W W . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
                ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
-               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /W . . . . . . W . . . . . . . W ";
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . ";
+        QTest::newRow("ctrl and shift fill the rectangle; it follows the pointer back")
+            << QStringList{"ctrlshiftdrag F 209 171 400 400 57 57"}
+            << ". . . . . . . . . . . . . . . . /. F F F F F . . . . . . . . . . /. F F F F F . . . . . . . . . . /"
+               ". F F F F F . . . . . . . . . . /. F F F F F . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . ";
+        QTest::newRow("a rectangle over the ball forgets it")
+            << QStringList{"B 1 2", "shiftdrag W 57 57 209 171", "B 9 9"}
+            << ". . . . . . . . . . . . . . . . /. W W W W W . . . . . . . . . . /. W . . . W . . . . . . . . . . /"
+               ". W . . . W . . . . . . . . . . /. W W W W W . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . B . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . ";
+        QTest::newRow("a rectangle around the ball keeps it")
+            << QStringList{"B 3 3", "shiftdrag W 57 57 209 171", "B 9 9"}
+            << ". . . . . . . . . . . . . . . . /. W W W W W . . . . . . . . . . /. W . . . W . . . . . . . . . . /"
+               ". W . . . W . . . . . . . . . . /. W W W W W . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . B . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . ";
         QTest::newRow("dragging the flame paints every cell it passes")
             << QStringList{"drag F 5 200 45 200 83 200 121 200"}
             << ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
@@ -226,17 +258,20 @@ private slots:
                                               {"C", form->Cube}, {"V", form->Void}};
         for (const QString& step : steps) {
             const QStringList words = step.split(QLatin1Char(' '));
-            if (words[0] == QLatin1String("drag") || words[0] == QLatin1String("rdrag")) {
+            if (words[0].endsWith(QLatin1String("drag"))) {
                 const bool right = words[0] == QLatin1String("rdrag");
                 const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
+                Qt::KeyboardModifiers held;
+                if (words[0].contains(QLatin1String("shift"))) held |= Qt::ShiftModifier;
+                if (words[0].contains(QLatin1String("ctrl"))) held |= Qt::ControlModifier;
                 if (!right) Click(tiles.value(words[1]));
                 QList<QPoint> points;
                 for (int i = right ? 1 : 2; i + 1 < words.size(); i += 2) {
                     points.append(QPoint(words[i].toInt(), words[i + 1].toInt()));
                 }
-                QTest::mousePress(form->Bkg, button, {}, points.first());
+                QTest::mousePress(form->Bkg, button, held, points.first());
                 for (const QPoint& p : points.mid(1)) QTest::mouseMove(form->Bkg, p);
-                QTest::mouseRelease(form->Bkg, button, {}, points.last());
+                QTest::mouseRelease(form->Bkg, button, held, points.last());
             } else {
                 const QPoint at = CellCentre(words[1].toInt(), words[2].toInt());
                 if (words[0] == QLatin1String("erase")) {

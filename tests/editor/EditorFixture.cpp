@@ -27,6 +27,14 @@ QString TScriptedPrompts::SaveFileName(QWidget*, const QString& folder, const QS
     return files.isEmpty() ? QString() : files.takeFirst();
 }
 
+bool TScriptedPrompts::AskLevel(QWidget*, int maximum, int current, int& chosen)
+{
+    shown.append({QStringLiteral("level"), QStringLiteral("%1 %2").arg(current).arg(maximum), false});
+    if (levels.isEmpty()) return false;
+    chosen = levels.takeFirst();
+    return true;
+}
+
 QStringList TScriptedPrompts::Texts(const QString& kind) const
 {
     QStringList texts;

@@ -21,11 +21,13 @@ public:
     QList<Shown> shown;
     QList<Answer> answers;  // for Confirm; when none is left the answer is Non
     QStringList files;      // for the dialogs; an empty entry, or none left, cancels
+    QList<int> levels;      // for AskLevel; none left cancels
 
     Answer Confirm(QWidget*, const QString& text, bool withCancel) override;
     void Error(QWidget*, const QString& text) override;
     QString OpenFileName(QWidget*, const QString& folder, const QString& fileName) override;
     QString SaveFileName(QWidget*, const QString& folder, const QString& fileName) override;
+    bool AskLevel(QWidget*, int maximum, int current, int& chosen) override;
 
     QStringList Texts(const QString& kind) const;
     void Clear() { shown.clear(); }
