@@ -10,57 +10,16 @@
 #include <QToolButton>
 #include <memory>
 
-class EditingTest : public QObject {
+class EditingTest : public TEditorTest {
     Q_OBJECT
 
 private:
-    TScriptedPrompts* prompts = nullptr;
-    std::unique_ptr<TMainForm> form;
-    QTemporaryDir folder;
-
-    // Opens a set of levels where level k holds a single wall at cell k, so
-    // that each level can be told from the others.
-    void OpenMarkedSet(int count)
-    {
-        std::vector<TBoard> levels;
-        for (int k = 0; k < count; ++k) {
-            TBoard board = BlankBoard();
-            board[size_t(k)] = niv::Wall;
-            levels.push_back(board);
-        }
-        const QString path = folder.filePath(QStringLiteral("marked.niv"));
-        QVERIFY(WriteFile(path, Bytes(levels)));
-        QVERIFY(form->OpenFile(path));
-    }
-
-    // The levels as their markers: "0 _ 1" for level 0, a blank level, level 1.
-    QString Markers() const
-    {
-        QStringList markers;
-        for (const TBoard& board : form->Set.Levels) {
-            const auto wall = std::find(board.begin(), board.end(), niv::Wall);
-            markers.append(wall == board.end() ? QStringLiteral("_") : QString::number(wall - board.begin()));
-        }
-        return markers.join(QLatin1Char(' '));
-    }
 
     void Click(TPicture* picture) { QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(19, 19)); }
 
 private slots:
-    void init()
-    {
-        QVERIFY(folder.isValid());
-        prompts = new TScriptedPrompts;
-        form = std::make_unique<TMainForm>(prompts);
-        form->show();
-    }
-
-    void cleanup()
-    {
-        form->Set.Modified = false;  // no close question when the window goes
-        form.reset();
-        delete prompts;
-    }
+    void init() { StartForm(); }
+    void cleanup() { EndForm(); }
 
     void startsWithOneEmptyLevel()
     {

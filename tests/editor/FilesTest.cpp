@@ -31,13 +31,10 @@ const QString TooLong = QStringLiteral("Le nom du fichier est trop long. Il doit
 
 }  // namespace
 
-class FilesTest : public QObject {
+class FilesTest : public TEditorTest {
     Q_OBJECT
 
 private:
-    TScriptedPrompts* prompts = nullptr;
-    std::unique_ptr<TMainForm> form;
-    QTemporaryDir folder;
 
     QString Path(const QString& name) const { return folder.filePath(name); }
 
@@ -59,22 +56,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        QVERIFY(folder.isValid());
-        prompts = new TScriptedPrompts;
-        form = std::make_unique<TMainForm>(prompts);
-        form->show();
-    }
-
-    void cleanup()
-    {
-        form->Set.Modified = false;
-        form.reset();
-        delete prompts;
-        QDir(folder.path()).removeRecursively();
-        QDir().mkpath(folder.path());
-    }
+    void init() { StartForm(); }
+    void cleanup() { EndForm(); }
 
     void saveAsWritesEveryLevelAsOneRecord()
     {
