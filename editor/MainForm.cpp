@@ -972,7 +972,10 @@ QStringList TMainForm::DoubtfulLevels(QString& solverNote)
         const auto crates = std::count(board.begin(), board.end(), niv::Crate);
         if (balls > 1) lines.append(QStringLiteral("Niveau %1 : il y a %2 boules.").arg(n).arg(balls));
         if (crates > 1) lines.append(QStringLiteral("Niveau %1 : il y a %2 caisses.").arg(n).arg(crates));
-        flagged[size_t(n)] = balls > 1 || crates > 1;
+        // The solver's "not fit for play" adds nothing for these levels; a
+        // level without a piece has its own message from the check.
+        const bool missing = balls == 0 || crates == 0 || std::find(board.begin(), board.end(), niv::Flame) == board.end();
+        flagged[size_t(n)] = balls > 1 || crates > 1 || missing;
     }
 
     // The solver, on the whole set at once; the window stays live meanwhile
