@@ -937,7 +937,18 @@ void TMainForm::SolverFinished(TSolveProcess::Status status)
         solveMessage = QStringLiteral("Niveau résoluble en ") + Pushes(Solution.pushes);
         break;
     case TSolveAnswer::Outcome::Unsolvable: solveMessage = QStringLiteral("Niveau impossible à résoudre"); break;
-    case TSolveAnswer::Outcome::Unfit: solveMessage = QStringLiteral("Niveau injouable : ") + Solution.reason; break;
+    case TSolveAnswer::Outcome::Unfit: {
+        // Said in the window's words where the reason is a count of pieces.
+        const auto count = [this](char code) { return std::count(SolvedBoard.begin(), SolvedBoard.end(), code); };
+        QString reason = Solution.reason;
+        if (count(niv::Ball) == 0) reason = QStringLiteral("il manque la boule");
+        else if (count(niv::Crate) == 0) reason = QStringLiteral("il manque la caisse");
+        else if (count(niv::Flame) == 0) reason = QStringLiteral("il n'y a pas de flamme");
+        else if (count(niv::Ball) > 1) reason = QStringLiteral("il y a %1 boules").arg(count(niv::Ball));
+        else if (count(niv::Crate) > 1) reason = QStringLiteral("il y a %1 caisses").arg(count(niv::Crate));
+        solveMessage = QStringLiteral("Niveau injouable : ") + reason;
+        break;
+    }
     case TSolveAnswer::Outcome::GaveUp:
         solveMessage = QStringLiteral("Recherche abandonnée : trop de positions");
         break;

@@ -104,6 +104,10 @@ private slots:
         QTest::newRow("two pushes") << TwoPushes << "real" << 4000000LL << "Niveau résoluble en 2 poussées" << "";
         QTest::newRow("one push") << OnePush << "real" << 4000000LL << "Niveau résoluble en 1 poussée" << "";
         QTest::newRow("unsolvable") << WalledIn << "real" << 4000000LL << "Niveau impossible à résoudre" << "";
+        QTest::newRow("two balls") << QString(Bytes(WithTwo(OnePush, niv::Ball))) << "real" << 4000000LL
+                                   << "Niveau injouable : il y a 2 boules" << "";
+        QTest::newRow("no flame") << QString(OnePush).replace(QLatin1Char('F'), QLatin1Char('.')) << "real"
+                                  << 4000000LL << "Niveau injouable : il n'y a pas de flamme" << "";
         QTest::newRow("given up") << TwoPushes << "real" << 2LL << "Recherche abandonnée : trop de positions" << "";
         QTest::newRow("slow solver") << TwoPushes << "exec sleep 30" << 4000000LL
                                      << "Recherche abandonnée : délai de 1 s dépassé" << "";
