@@ -1001,8 +1001,9 @@ QStringList TMainForm::DoubtfulLevels(QString& solverNote)
     QProgressDialog progress(QStringLiteral("Recherche des solutions des niveaux…"), QStringLiteral("Annuler"), 0, 0,
                              this);
     progress.setWindowTitle(QStringLiteral("Vérification"));
+    // Modal at once: no command may change or save the set while it is checked.
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
+    progress.setMinimumDuration(0);
     connect(&progress, &QProgressDialog::canceled, &checker, &TSolveProcess::Cancel);
     checker.Start(Set.Levels, CheckTimeLimit, SolveMaxStates / 4);
     loop.exec();

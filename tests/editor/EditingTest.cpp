@@ -86,6 +86,39 @@ private slots:
         QCOMPARE(control->toolTip(), hint);
     }
 
+    // The controls added to the window (undo, level management, check and
+    // solver) lie inside it and overlap none of the original ones.
+    void addedControlsLeaveTheWindowAsItWas_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("Undo") << "Undo" << "Annuler la dernière modification (Ctrl+Z)";
+        QTest::newRow("Redo") << "Redo" << "Rétablir la modification annulée (Ctrl+Y)";
+        QTest::newRow("Duplicate") << "Duplicate" << "Dupliquer ce niveau";
+        QTest::newRow("MoveEarlier") << "MoveEarlier" << "Avancer ce niveau d'une place";
+        QTest::newRow("MoveLater") << "MoveLater" << "Reculer ce niveau d'une place";
+        QTest::newRow("GoTo") << "GoTo" << "Aller au niveau… (Ctrl+G)";
+        QTest::newRow("Check") << "Check" << "Vérifier tous les niveaux : pièces et solutions";
+        QTest::newRow("Solve") << "Solve" << "Résoudre : chercher la solution la plus courte de ce niveau";
+        QTest::newRow("SolveResult") << "SolveResult" << "";
+    }
+
+    void addedControlsLeaveTheWindowAsItWas()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, hint);
+        auto* control = form->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->toolTip(), hint);
+        const QRect place(control->mapTo(form.get(), QPoint(0, 0)), control->size());
+        QVERIFY(form->rect().contains(place));
+        for (const char* original : {"Bkg", "Filename", "Level", "Copyright", "Play", "Stop", "ToolBar1", "Panel",
+                                     "ScrollBar", "ToolBar2", "GamePanel"}) {
+            const QRect other = form->findChild<QWidget*>(QLatin1String(original))->geometry();
+            QVERIFY2(!place.intersects(other), original);
+        }
+    }
+
     void palettePicturesSelectTheirTile_data()
     {
         QTest::addColumn<QString>("picture");
