@@ -10,8 +10,13 @@
 QString TSolveProcess::Program()
 {
     if (qEnvironmentVariableIsSet(ProgramVariable)) return qEnvironmentVariable(ProgramVariable);
-    const QFileInfo beside(QCoreApplication::applicationDirPath() + QStringLiteral("/calbra-solve"));
-    if (beside.isFile() && beside.isExecutable()) return beside.absoluteFilePath();
+    // Beside the editor in the game's folder; from an installed editor in
+    // bin, in the programs' folder lib/calbra beside it; else on the PATH.
+    const QString here = QCoreApplication::applicationDirPath();
+    for (const QString& place : {here + QStringLiteral("/calbra-solve"), here + QStringLiteral("/../lib/calbra/calbra-solve")}) {
+        const QFileInfo program(place);
+        if (program.isFile() && program.isExecutable()) return program.canonicalFilePath();
+    }
     return QStandardPaths::findExecutable(QStringLiteral("calbra-solve"));
 }
 

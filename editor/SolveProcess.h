@@ -40,8 +40,8 @@ public:
     static constexpr const char* ProgramVariable = "CALBRA_SOLVE";
 
     // The solver program: the one named by CALBRA_SOLVE when it is set (even
-    // when that file does not exist), else calbra-solve beside the editor,
-    // else on the PATH. Empty when none is found.
+    // when that file does not exist), else calbra-solve beside the editor or
+    // in ../lib/calbra from it, else on the PATH. Empty when none is found.
     static QString Program();
 
     explicit TSolveProcess(QObject* parent = nullptr);
