@@ -35,6 +35,7 @@ void TPicture::paintEvent(QPaintEvent* event)
 void TPicture::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
+    PressModifiers = event->modifiers();
     emit MouseDown(event->button(), at.x(), at.y());
 }
 

@@ -24,6 +24,8 @@ public:
     const QImage& Canvas() const { return canvas; }
 
     int Tag = 0;
+    // The keyboard modifiers held at the last mouse press.
+    Qt::KeyboardModifiers PressModifiers;
 
 signals:
     void MouseDown(Qt::MouseButton button, int x, int y);

@@ -2,12 +2,16 @@
 
 #include "Pictures.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -37,6 +41,51 @@ const QImage& Picture(char code)
     }
 }
 
+// The cells on the straight line from one cell to another, both included, in
+// order (Bresenham's line): a fast drag paints every cell it crossed.
+QList<int> LineCells(int from, int to)
+{
+    int x = from % niv::Columns, y = from / niv::Columns;
+    const int x1 = to % niv::Columns, y1 = to / niv::Columns;
+    const int dx = std::abs(x1 - x), dy = -std::abs(y1 - y);
+    const int sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
+    int error = dx + dy;
+    QList<int> cells;
+    for (;;) {
+        cells.append(x + niv::Columns * y);
+        if (x == x1 && y == y1) break;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+    return cells;
+}
+
+// The cells of the rectangle with corners a and b: all of them, or only its
+// border.
+QList<int> RectangleCells(int a, int b, bool filled)
+{
+    const int left = std::min(a % niv::Columns, b % niv::Columns), right = std::max(a % niv::Columns, b % niv::Columns);
+    const int top = std::min(a / niv::Columns, b / niv::Columns), bottom = std::max(a / niv::Columns, b / niv::Columns);
+    QList<int> cells;
+    for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
+            if (filled || row == top || row == bottom || column == left || column == right) {
+                cells.append(column + niv::Columns * row);
+            }
+        }
+    }
+    return cells;
+}
+
+QString Pushes(int n) { return n == 1 ? QStringLiteral("1 poussée") : QStringLiteral("%1 poussées").arg(n); }
+
 // The virtual-key code of a key press, for the keys the test mode knows;
 // letters and digits keep their own codes, every other key gives 0.
 int VirtualKey(const QKeyEvent* event)
@@ -51,6 +100,7 @@ int VirtualKey(const QKeyEvent* event)
     case Qt::Key_Right: return 39;
     case Qt::Key_Down: return 40;
     case Qt::Key_F2: return 113;
+    case Qt::Key_F3: return 114;
     default:
         if ((event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9) ||
             (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)) {
@@ -151,6 +201,34 @@ TMainForm::TMainForm(TPrompts* prompts_, QWidget* parent)
                                 QStringLiteral("Supprimer ce niveau"));
     ToolBar2->AddSeparator();
 
+    ToolBar3 = new TToolBar(this, QStringLiteral("ToolBar3"), QRect(240, 0, 100, 40));
+    ToolBar3->AddSeparator(10);
+    Undo = ToolBar3->AddButton(QStringLiteral("Undo"), ButtonImage(ButtonPicture::Undo, 32),
+                               QStringLiteral("Annuler la dernière modification (Ctrl+Z)"));
+    Redo = ToolBar3->AddButton(QStringLiteral("Redo"), ButtonImage(ButtonPicture::Redo, 32),
+                               QStringLiteral("Rétablir la modification annulée (Ctrl+Y)"));
+    ToolBar3->AddSeparator(10);
+
+    ToolBar4 = new TToolBar(this, QStringLiteral("ToolBar4"), QRect(478, 0, 160, 40));
+    Duplicate = ToolBar4->AddButton(QStringLiteral("Duplicate"), ButtonImage(ButtonPicture::Duplicate, 32),
+                                    QStringLiteral("Dupliquer ce niveau"));
+    MoveEarlier = ToolBar4->AddButton(QStringLiteral("MoveEarlier"), ButtonImage(ButtonPicture::Earlier, 32),
+                                      QStringLiteral("Avancer ce niveau d'une place"));
+    MoveLater = ToolBar4->AddButton(QStringLiteral("MoveLater"), ButtonImage(ButtonPicture::Later, 32),
+                                    QStringLiteral("Reculer ce niveau d'une place"));
+    GoTo = ToolBar4->AddButton(QStringLiteral("GoTo"), ButtonImage(ButtonPicture::GoTo, 32),
+                               QStringLiteral("Aller au niveau… (Ctrl+G)"));
+
+    Check = FlatButton(this, QStringLiteral("Check"), QRect(656, 366, 36, 36), ButtonImage(ButtonPicture::Check, 32),
+                       32, QStringLiteral("Vérifier tous les niveaux : pièces et solutions"));
+    Solve = FlatButton(this, QStringLiteral("Solve"), QRect(702, 366, 36, 36), ButtonImage(ButtonPicture::Solve, 32),
+                       32, QStringLiteral("Résoudre : chercher la solution la plus courte de ce niveau"));
+    SolveResult = new QLabel(this);
+    SolveResult->setObjectName(QStringLiteral("SolveResult"));
+    SolveResult->setGeometry(634, 446, 125, 40);
+    SolveResult->setAlignment(Qt::AlignCenter);
+    SolveResult->setWordWrap(true);
+
     GamePanel = new TPanel(this, QStringLiteral("GamePanel"), QRect(668, 48, 57, 57));
     GamePanel->hide();
     Control = new TPicture(GamePanel, QStringLiteral("Control"), QRect(11, 11, TileSize, TileSize));
@@ -172,6 +250,33 @@ TMainForm::TMainForm(TPrompts* prompts_, QWidget* parent)
     connect(Suppr, &QToolButton::clicked, this, &TMainForm::SupprBtnClick);
     connect(GamePanel, &TPanel::Click, this, &TMainForm::ControlClick);
     connect(Control, &TPicture::Click, this, &TMainForm::ControlClick);
+    connect(Undo, &QToolButton::clicked, this, &TMainForm::UndoClick);
+    connect(Redo, &QToolButton::clicked, this, &TMainForm::RedoClick);
+    connect(Duplicate, &QToolButton::clicked, this, &TMainForm::DuplicateClick);
+    connect(MoveEarlier, &QToolButton::clicked, this, &TMainForm::MoveEarlierClick);
+    connect(MoveLater, &QToolButton::clicked, this, &TMainForm::MoveLaterClick);
+    connect(GoTo, &QToolButton::clicked, this, &TMainForm::GoToClick);
+    connect(Check, &QToolButton::clicked, this, &TMainForm::CheckClick);
+    connect(Solve, &QToolButton::clicked, this, &TMainForm::SolveClick);
+    connect(&Set, &TLevelSet::Changed, this, &TMainForm::LevelChanged);
+    connect(Set.Stack(), &QUndoStack::indexChanged, this, &TMainForm::UpdateCommands);
+    connect(&Solver, &TSolveProcess::Finished, this, &TMainForm::SolverFinished);
+
+    // Keyboard shortcuts. Those that change the set or the shown level are
+    // off during a test, like the controls they stand for.
+    Shortcut({QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TMainForm::UndoClick, true);
+    Shortcut({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+             &TMainForm::RedoClick, true);
+    Shortcut({QKeySequence(Qt::CTRL | Qt::Key_D)}, &TMainForm::DuplicateClick, true);
+    Shortcut({QKeySequence(Qt::CTRL | Qt::Key_G)}, &TMainForm::GoToClick, true);
+    Shortcut({QKeySequence(Qt::Key_PageUp)}, &TMainForm::ShowPreviousLevel, true);
+    Shortcut({QKeySequence(Qt::Key_PageDown)}, &TMainForm::ShowNextLevel, true);
+    Shortcut({QKeySequence(Qt::Key_Home)}, &TMainForm::ShowFirstLevel, true);
+    Shortcut({QKeySequence(Qt::Key_End)}, &TMainForm::ShowLastLevel, true);
+    Shortcut({QKeySequence(Qt::CTRL | Qt::Key_N)}, &TMainForm::NewClick, false);
+    Shortcut({QKeySequence(Qt::CTRL | Qt::Key_O)}, &TMainForm::OpenClick, false);
+    Shortcut({QKeySequence(Qt::CTRL | Qt::Key_S)}, &TMainForm::SaveClick, false);
+    Shortcut({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, &TMainForm::SaveAsClick, false);
 
     FormCreate();
 }
@@ -179,6 +284,31 @@ TMainForm::TMainForm(TPrompts* prompts_, QWidget* parent)
 TMainForm::~TMainForm()
 {
     if (testing) qApp->removeEventFilter(this);
+    // The set and the solver outlive the window's other members.
+    Set.Stack()->disconnect(this);
+    Set.disconnect(this);
+    Solver.disconnect(this);
+}
+
+QAction* TMainForm::Shortcut(const QList<QKeySequence>& keys, void (TMainForm::*slot)(), bool editingOnly)
+{
+    auto* action = new QAction(this);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, slot);
+    addAction(action);
+    if (editingOnly) editingActions.append(action);
+    return action;
+}
+
+// Enables the commands that have something to act on.
+void TMainForm::UpdateCommands()
+{
+    Undo->setEnabled(!testing && Set.Stack()->canUndo());
+    Redo->setEnabled(!testing && Set.Stack()->canRedo());
+    MoveEarlier->setEnabled(Current() > 0);
+    MoveLater->setEnabled(Current() < Set.Count() - 1);
+    for (QAction* action : editingActions) action->setEnabled(!testing);
 }
 
 // --- Editing ---------------------------------------------------------------
@@ -228,24 +358,53 @@ void TMainForm::ShowLevel(int n)
         else if (code == niv::Crate) CrateCell = cell;
         DrawCell(cell, code);  // other codes draw nothing: the cell keeps its picture
     }
+    UpdateCommands();
+    ShowSolveResult();
+}
+
+// After an edit, its undo or its redo: the number of levels may have changed,
+// and the level the edit touched is shown.
+void TMainForm::LevelChanged(int show)
+{
+    SetMaximum(Set.Count() - 1);
+    ShowLevel(std::clamp(show, 0, Set.Count() - 1));
 }
 
 void TMainForm::ScrollBarChange() { ShowLevel(ScrollBar->value()); }
 
 void TMainForm::BkgMouseDown(Qt::MouseButton button, int x, int y)
 {
-    if (button == Qt::LeftButton) {
-        moveHandler = MoveHandler::Paint;
-        BkgMouseMove(x, y);
-    } else if (button == Qt::RightButton) {
-        moveHandler = MoveHandler::Erase;
-        BkgMouseMove2(x, y);
-    }
+    if (button != Qt::LeftButton && button != Qt::RightButton) return;
+    EndPainting();
+    moveHandler = button == Qt::LeftButton ? MoveHandler::Paint : MoveHandler::Erase;
+    // Shift draws a rectangle from the pressed cell to the pointer: hollow,
+    // or filled with Ctrl held too.
+    const Qt::KeyboardModifiers held = Bkg->PressModifiers;
+    shape = !(held & Qt::ShiftModifier) ? Shape::Line
+            : (held & Qt::ControlModifier) ? Shape::Filled
+                                           : Shape::Hollow;
+    // The press and every move until the release are one step of the undo.
+    Set.BeginStroke(Current());
+    strokeBallCell = BallCell;
+    strokeCrateCell = CrateCell;
+    lastCell = -1;
+    anchorCell = CellAt(x, y);
+    if (moveHandler == MoveHandler::Paint) BkgMouseMove(x, y);
+    else BkgMouseMove2(x, y);
 }
 
 void TMainForm::BkgMouseUp(Qt::MouseButton button, int, int)
 {
-    if (button == Qt::LeftButton || button == Qt::RightButton) moveHandler = MoveHandler::None;
+    if (button == Qt::LeftButton || button == Qt::RightButton) EndPainting();
+}
+
+// Ends a stroke under way, making it one step of the undo.
+void TMainForm::EndPainting()
+{
+    moveHandler = MoveHandler::None;
+    lastCell = -1;
+    shape = Shape::Line;
+    Set.EndStroke();
 }
 
 // The cell under a position of the board picture; positions outside it give
@@ -263,81 +422,151 @@ void TMainForm::ForgetPieceAt(int cell)
     else if (cell == CrateCell) CrateCell = -1;
 }
 
-void TMainForm::BkgMouseMove(int x, int y)
+char TMainForm::SelectedCode() const
 {
-    const int cell = CellAt(x, y);
+    if (CalbraRB->isChecked()) return niv::Flame;
+    if (BallRB->isChecked()) return niv::Ball;
+    if (CubeRB->isChecked()) return niv::Crate;
+    if (VoidRB->isChecked()) return niv::Empty;
+    return niv::Wall;
+}
+
+// Paints one cell of the shown level with a code, drawing it at once.
+void TMainForm::PaintCell(int cell, char code)
+{
     ForgetPieceAt(cell);
-    TBoard& board = Set.Levels[size_t(Current())];
-    char code = niv::Wall;
-    if (CalbraRB->isChecked()) code = niv::Flame;
-    else if (VoidRB->isChecked()) code = niv::Empty;
-    else if (BallRB->isChecked() || CubeRB->isChecked()) {
+    const int level = Current();
+    if (code == niv::Ball || code == niv::Crate) {
         // One ball and one crate per level: painting another moves it.
-        code = BallRB->isChecked() ? niv::Ball : niv::Crate;
         int& pieceCell = code == niv::Ball ? BallCell : CrateCell;
         if (pieceCell != -1) {
-            board[size_t(pieceCell)] = niv::Empty;
+            Set.SetTile(level, pieceCell, niv::Empty);
             DrawCell(pieceCell, niv::Empty);
         }
         pieceCell = cell;
     }
     DrawCell(cell, code);
-    board[size_t(cell)] = code;
-    Set.Modified = true;
+    Set.SetTile(level, cell, code);
 }
 
-void TMainForm::BkgMouseMove2(int x, int y)
+// Paints up to the cell under the pointer: every cell of the line from the
+// cell reached before, or the rectangle from the pressed cell.
+void TMainForm::PaintTo(int cell, char code)
 {
-    const int cell = CellAt(x, y);
-    ForgetPieceAt(cell);
-    DrawCell(cell, niv::Empty);
-    Set.Levels[size_t(Current())][size_t(cell)] = niv::Empty;
-    Set.Modified = true;
+    if (shape != Shape::Line && Set.Stroking()) {
+        // The rectangle follows the pointer: the level goes back to how the
+        // stroke found it and the rectangle is painted afresh.
+        Set.RestoreStroke();
+        ShowLevel(Current());
+        BallCell = strokeBallCell;
+        CrateCell = strokeCrateCell;
+        for (int c : RectangleCells(anchorCell, cell, shape == Shape::Filled)) PaintCell(c, code);
+        return;
+    }
+    const QList<int> cells = lastCell < 0 ? QList<int>{cell} : LineCells(lastCell, cell);
+    // The first cell of a line was painted by the move before, unless the
+    // pointer stayed in it.
+    for (qsizetype i = cells.size() > 1 ? 1 : 0; i < cells.size(); ++i) PaintCell(cells[i], code);
+    lastCell = Set.Stroking() ? cell : -1;
 }
+
+void TMainForm::BkgMouseMove(int x, int y) { PaintTo(CellAt(x, y), SelectedCode()); }
+
+void TMainForm::BkgMouseMove2(int x, int y) { PaintTo(CellAt(x, y), niv::Empty); }
 
 void TMainForm::AddLevel(bool newSet)
 {
-    if (newSet) {
-        Set.Levels.resize(1);
-        SetMaximum(0);
-    } else {
-        const int current = Current();
-        Set.Levels.insert(Set.Levels.begin() + current + 1, BlankBoard());
-        SetMaximum(Set.Count() - 1);
-        const QSignalBlocker quiet(ScrollBar);
-        ScrollBar->setValue(current + 1);
-    }
-    Set.Levels[size_t(Current())] = BlankBoard();
-    ShowLevel(Current());
+    EndPainting();
+    if (newSet) Set.Reset();
+    else Set.InsertAfter(Current());
 }
 
 void TMainForm::AddBtnClick() { AddLevel(false); }
 
 void TMainForm::SupprBtnClick()
 {
+    EndPainting();
     if (prompts->Confirm(this, QStringLiteral("Êtes-vous sûr de vouloir supprimer ce niveau ?"), false) !=
         TPrompts::Answer::Yes) {
         return;
     }
-    if (Set.Count() > 1) {
-        Set.Levels.erase(Set.Levels.begin() + Current());
-        SetMaximum(Set.Count() - 1);  // brings a deleted last level back to the new last one
-    } else {
-        Set.Levels[0] = BlankBoard();
-    }
-    Set.Modified = true;
-    ShowLevel(Current());
+    Set.Remove(Current());
 }
 
 void TMainForm::EraseClick()
 {
+    EndPainting();
     if (prompts->Confirm(this, QStringLiteral("Êtes-vous sûr de vouloir effacer ce niveau ?"), false) !=
         TPrompts::Answer::Yes) {
         return;
     }
-    Set.Levels[size_t(Current())] = BlankBoard();
-    Set.Modified = true;
-    ShowLevel(Current());
+    Set.Clear(Current());
+}
+
+void TMainForm::UndoClick()
+{
+    if (testing) return;
+    EndPainting();
+    Set.Undo();
+}
+
+void TMainForm::RedoClick()
+{
+    if (testing) return;
+    EndPainting();
+    Set.Redo();
+}
+
+void TMainForm::DuplicateClick()
+{
+    if (testing) return;
+    EndPainting();
+    Set.Duplicate(Current());
+}
+
+void TMainForm::MoveEarlierClick()
+{
+    if (testing) return;
+    EndPainting();
+    Set.MoveLevel(Current(), -1);
+}
+
+void TMainForm::MoveLaterClick()
+{
+    if (testing) return;
+    EndPainting();
+    Set.MoveLevel(Current(), +1);
+}
+
+void TMainForm::GoToClick()
+{
+    if (testing) return;
+    EndPainting();
+    int chosen = Current();
+    if (!prompts->AskLevel(this, Set.Count() - 1, Current(), chosen)) return;
+    ScrollBar->setValue(std::clamp(chosen, 0, Set.Count() - 1));
+}
+
+// Moving through the levels goes through the scroll bar, as the author's own
+// moves of it do.
+void TMainForm::ShowPreviousLevel()
+{
+    if (!testing) ScrollBar->setValue(Current() - 1);
+}
+
+void TMainForm::ShowNextLevel()
+{
+    if (!testing) ScrollBar->setValue(Current() + 1);
+}
+
+void TMainForm::ShowFirstLevel()
+{
+    if (!testing) ScrollBar->setValue(0);
+}
+
+void TMainForm::ShowLastLevel()
+{
+    if (!testing) ScrollBar->setValue(Set.Count() - 1);
 }
 
 bool TMainForm::CheckLevel(int n)
@@ -359,6 +588,7 @@ bool TMainForm::CheckLevel(int n)
 
 void TMainForm::PlayClick()
 {
+    EndPainting();
     if (!CheckLevel(Current())) return;
     disconnect(Bkg, &TPicture::MouseDown, this, &TMainForm::BkgMouseDown);
     moveHandler = MoveHandler::None;
@@ -368,12 +598,16 @@ void TMainForm::PlayClick()
     GamePanel->show();
     Panel->hide();
     ToolBar2->hide();
+    ToolBar3->hide();
+    ToolBar4->hide();
     Control->Tag = 0;
     Control->SetPicture(Picture(niv::Ball));
     TestBoard = Set.Levels[size_t(Current())];
     // Keys go to the test whichever control of the window has the focus.
     if (!testing) qApp->installEventFilter(this);
     testing = true;
+    solutionStep = -1;
+    UpdateCommands();
     setFocus();
 }
 
@@ -386,7 +620,10 @@ void TMainForm::StopClick()
     GamePanel->hide();
     Panel->show();
     ToolBar2->show();
+    ToolBar3->show();
+    ToolBar4->show();
     ScrollBar->setEnabled(true);
+    solutionStep = -1;
     connect(Bkg, &TPicture::MouseDown, this, &TMainForm::BkgMouseDown, Qt::UniqueConnection);
     ShowLevel(Current());
 }
@@ -404,6 +641,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 void TMainForm::FormKeyDown(int key)
 {
     switch (key) {
+    case 114: StepSolution(); return;
     case 13:
     case 32: ControlClick(); break;
     case 27: StopClick(); break;
@@ -412,8 +650,43 @@ void TMainForm::FormKeyDown(int key)
     case 39: MovePiece(1, 0); break;
     case 40: MovePiece(0, 1); break;
     case 113: Restart(); break;
-    default: MovePiece(0, 0); break;
+    default: MovePiece(0, 0); return;
     }
+    // The author played on their own: the next F3 starts the solution over.
+    if (solutionStep >= 0) {
+        solutionStep = -1;
+        ShowSolveResult();
+    }
+}
+
+// Plays the next step of the solution that Résoudre found for this level. The
+// first step starts from the level as it is in the set; a move of the
+// author's own in between starts it over.
+void TMainForm::StepSolution()
+{
+    if (!testing) return;
+    if (!SolutionKnown || SolvedBoard != Set.Levels[size_t(Current())] ||
+        Solution.outcome != TSolveAnswer::Outcome::Solved) {
+        SolveResult->setText(QStringLiteral("Aucune solution connue : cliquez d'abord sur Résoudre."));
+        return;
+    }
+    if (solutionStep < 0 || solutionStep >= Solution.actions.size()) {
+        Restart();
+        solutionStep = 0;
+    }
+    if (solutionStep < Solution.actions.size()) {
+        const QString action = Solution.actions[solutionStep++];
+        if (action == QLatin1String("switch")) ControlClick();
+        else if (action == QLatin1String("left")) MovePiece(-1, 0);
+        else if (action == QLatin1String("up")) MovePiece(0, -1);
+        else if (action == QLatin1String("right")) MovePiece(1, 0);
+        else if (action == QLatin1String("down")) MovePiece(0, 1);
+    }
+    SolveResult->setText(solutionStep >= Solution.actions.size()
+                             ? QStringLiteral("Solution jouée : %1 coups. F3 la rejoue.").arg(Solution.actions.size())
+                             : QStringLiteral("Solution : coup %1 / %2 (F3 : suivant)")
+                                   .arg(solutionStep)
+                                   .arg(Solution.actions.size()));
 }
 
 void TMainForm::ControlClick()
@@ -502,13 +775,27 @@ bool TMainForm::MaybeSave()
 
 void TMainForm::NewClick()
 {
+    EndPainting();
     if (!MaybeSave()) return;
     StopClick();
     AddLevel(true);
     Set.Modified = false;
-    OpenDialogFileName.clear();
-    SaveDialogFileName.clear();
-    Filename->clear();
+    SetFileName(QString());
+}
+
+// The set's file, in every place that names it: the dialogs' file names, the
+// folder Save As starts in and the label. An empty path forgets the file.
+void TMainForm::SetFileName(const QString& fullPath)
+{
+    SaveDialogFileName = fullPath;
+    OpenDialogFileName = fullPath;
+    if (fullPath.isEmpty()) {
+        Filename->clear();
+        return;
+    }
+    const QFileInfo file(fullPath);
+    SaveDialogFolder = file.absolutePath();
+    Filename->setText(file.fileName());
 }
 
 // Where the dialogs start when no file was opened or saved yet: the game's
@@ -521,6 +808,7 @@ QString TMainForm::DefaultFolder() const
 
 void TMainForm::OpenClick()
 {
+    EndPainting();
     if (!MaybeSave()) return;
     const QString folder = OpenDialogFileName.isEmpty() ? DefaultFolder()
                                                         : QFileInfo(OpenDialogFileName).absolutePath();
@@ -543,53 +831,251 @@ bool TMainForm::OpenFile(const QString& path)
         prompts->Error(this, QDir::toNativeSeparators(fullPath) + QChar(13) +
                                  QStringLiteral("Ce fichier ne contient aucun niveau complet."));
         return false;
+    case TLevelSet::ReadResult::TooLarge:
+        prompts->Error(this, QDir::toNativeSeparators(fullPath) + QChar(13) + error);
+        return false;
     case TLevelSet::ReadResult::Ok: break;
     }
     SetMaximum(Set.Count() - 1);
     ShowLevel(0);
-    Filename->setText(file.fileName());
     // Save writes back to the opened file by its full path, whatever the
     // current folder of the process; Save As starts in its folder.
-    SaveDialogFileName = fullPath;
-    SaveDialogFolder = file.absolutePath();
-    OpenDialogFileName = fullPath;
+    SetFileName(fullPath);
     Set.Modified = false;
     return true;
 }
 
 void TMainForm::SaveClick()
 {
+    EndPainting();
     if (SaveDialogFileName.isEmpty()) {
         SaveAsClick();
-    } else if (CheckAllLevels()) {
+    } else if (CheckAllLevels() && ConfirmDoubtfulLevels()) {
         WriteLevelSet(SaveDialogFileName);
     }
 }
 
 void TMainForm::SaveAsClick()
 {
-    if (!CheckAllLevels()) return;
+    EndPainting();
+    if (!CheckAllLevels() || !ConfirmDoubtfulLevels()) return;
     QString path;
+    QString folder = SaveDialogFolder.isEmpty() ? DefaultFolder() : SaveDialogFolder;
+    QString name = QFileInfo(SaveDialogFileName).fileName();
     for (;;) {
-        const QString folder = SaveDialogFolder.isEmpty() ? DefaultFolder() : SaveDialogFolder;
-        path = prompts->SaveFileName(this, folder, QFileInfo(SaveDialogFileName).fileName());
+        path = prompts->SaveFileName(this, folder, name);
         if (path.isEmpty()) return;
         if (QFileInfo(path).fileName().toUcs4().size() <= MaxFileNameLength) break;
         prompts->Error(this, QStringLiteral("Le nom du fichier est trop long. Il doit être inférieur à 33 caractères."));
+        // The dialog comes back where the author was, with the name to shorten.
+        folder = QFileInfo(path).absolutePath();
+        name = QFileInfo(path).fileName();
     }
     const QFileInfo file(path);
     // A failed write keeps the set's file as it was, so Save still goes there.
     if (!WriteLevelSet(file.absoluteFilePath())) return;
-    SaveDialogFileName = file.absoluteFilePath();
-    SaveDialogFolder = file.absolutePath();
-    OpenDialogFileName = file.absoluteFilePath();
-    Filename->setText(file.fileName());
+    SetFileName(file.absoluteFilePath());
 }
 
-bool TMainForm::FormCloseQuery() { return MaybeSave(); }
+bool TMainForm::FormCloseQuery()
+{
+    EndPainting();
+    return MaybeSave();
+}
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     if (FormCloseQuery()) event->accept();
     else event->ignore();
+}
+
+// --- The solver --------------------------------------------------------------
+
+void TMainForm::SolveClick()
+{
+    EndPainting();
+    SolvedBoard = Set.Levels[size_t(Current())];
+    SolutionKnown = false;
+    Solution = TSolveAnswer();
+    solutionStep = -1;
+    solveMessage = QStringLiteral("Recherche d'une solution…");
+    ShowSolveResult();
+    Solver.Start({SolvedBoard}, SolveTimeLimit, SolveMaxStates);
+}
+
+void TMainForm::SolverFinished(TSolveProcess::Status status)
+{
+    switch (status) {
+    case TSolveProcess::Status::Cancelled: return;  // another search took its place
+    case TSolveProcess::Status::NotFound:
+        solveMessage = QStringLiteral("Solveur introuvable");
+        ShowSolveResult();
+        prompts->Error(this, Solver.ProgramTried().isEmpty()
+                                 ? QStringLiteral("Le programme de résolution calbra-solve est introuvable : il est "
+                                                  "cherché à côté de l'éditeur, dans %1, puis dans le PATH.")
+                                       .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()))
+                                 : QStringLiteral("Le programme de résolution est introuvable : %1")
+                                       .arg(QDir::toNativeSeparators(Solver.ProgramTried())));
+        return;
+    case TSolveProcess::Status::Failed:
+        solveMessage = QStringLiteral("Le solveur a échoué");
+        ShowSolveResult();
+        prompts->Error(this, QStringLiteral("Le programme de résolution %1 a échoué.")
+                                     .arg(QDir::toNativeSeparators(Solver.ProgramTried())) +
+                                 QChar(13) + Solver.Detail());
+        return;
+    case TSolveProcess::Status::TimedOut:
+        solveMessage = QStringLiteral("Recherche abandonnée : délai de %1 s dépassé").arg((SolveTimeLimit + 999) / 1000);
+        ShowSolveResult();
+        return;
+    case TSolveProcess::Status::Done: break;
+    }
+    Solution = Solver.Answers().empty() ? TSolveAnswer() : Solver.Answers().front();
+    switch (Solution.outcome) {
+    case TSolveAnswer::Outcome::Solved:
+        SolutionKnown = true;
+        solveMessage = QStringLiteral("Niveau résoluble en ") + Pushes(Solution.pushes);
+        break;
+    case TSolveAnswer::Outcome::Unsolvable: solveMessage = QStringLiteral("Niveau impossible à résoudre"); break;
+    case TSolveAnswer::Outcome::Unfit: {
+        // Said in the window's words where the reason is a count of pieces.
+        const auto count = [this](char code) { return std::count(SolvedBoard.begin(), SolvedBoard.end(), code); };
+        QString reason = Solution.reason;
+        if (count(niv::Ball) == 0) reason = QStringLiteral("il manque la boule");
+        else if (count(niv::Crate) == 0) reason = QStringLiteral("il manque la caisse");
+        else if (count(niv::Flame) == 0) reason = QStringLiteral("il n'y a pas de flamme");
+        else if (count(niv::Ball) > 1) reason = QStringLiteral("il y a %1 boules").arg(count(niv::Ball));
+        else if (count(niv::Crate) > 1) reason = QStringLiteral("il y a %1 caisses").arg(count(niv::Crate));
+        solveMessage = QStringLiteral("Niveau injouable : ") + reason;
+        break;
+    }
+    case TSolveAnswer::Outcome::GaveUp:
+        solveMessage = QStringLiteral("Recherche abandonnée : trop de positions");
+        break;
+    case TSolveAnswer::Outcome::Unknown: solveMessage = QStringLiteral("Le solveur n'a rien répondu"); break;
+    }
+    ShowSolveResult();
+}
+
+// The solver's last answer, shown while the level it was about is shown as
+// it was then.
+void TMainForm::ShowSolveResult()
+{
+    const bool same = !solveMessage.isEmpty() && SolvedBoard == Set.Levels[size_t(Current())];
+    if (!same) {
+        SolveResult->clear();
+        return;
+    }
+    QString text = solveMessage;
+    if (testing && SolutionKnown && Solution.outcome == TSolveAnswer::Outcome::Solved) {
+        text += QStringLiteral(" (F3 : coup par coup)");
+    }
+    SolveResult->setText(text);
+}
+
+QStringList TMainForm::DoubtfulLevels(QString& solverNote)
+{
+    QStringList lines;
+    std::vector<bool> flagged(size_t(Set.Count()), false);
+    for (int n = 0; n < Set.Count(); ++n) {
+        const TBoard& board = Set.Levels[size_t(n)];
+        const auto balls = std::count(board.begin(), board.end(), niv::Ball);
+        const auto crates = std::count(board.begin(), board.end(), niv::Crate);
+        if (balls > 1) lines.append(QStringLiteral("Niveau %1 : il y a %2 boules.").arg(n).arg(balls));
+        if (crates > 1) lines.append(QStringLiteral("Niveau %1 : il y a %2 caisses.").arg(n).arg(crates));
+        // The solver's "not fit for play" adds nothing for these levels; a
+        // level without a piece has its own message from the check.
+        const bool missing = balls == 0 || crates == 0 || std::find(board.begin(), board.end(), niv::Flame) == board.end();
+        flagged[size_t(n)] = balls > 1 || crates > 1 || missing;
+    }
+
+    // The solver, on the whole set at once; the window stays live meanwhile
+    // and the wait can be cancelled.
+    TSolveProcess checker;
+    QEventLoop loop;
+    TSolveProcess::Status status = TSolveProcess::Status::Cancelled;
+    connect(&checker, &TSolveProcess::Finished, &loop, [&](TSolveProcess::Status s) {
+        status = s;
+        loop.quit();
+    });
+    QProgressDialog progress(QStringLiteral("Recherche des solutions des niveaux…"), QStringLiteral("Annuler"), 0, 0,
+                             this);
+    progress.setWindowTitle(QStringLiteral("Vérification"));
+    // Modal at once: no command may change or save the set while it is checked.
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    connect(&progress, &QProgressDialog::canceled, &checker, &TSolveProcess::Cancel);
+    checker.Start(Set.Levels, CheckTimeLimit, SolveMaxStates / 4);
+    loop.exec();
+    progress.reset();
+
+    switch (status) {
+    case TSolveProcess::Status::NotFound:
+        solverNote = QStringLiteral("Le programme de résolution calbra-solve est introuvable : les solutions n'ont pas "
+                                    "été vérifiées.");
+        break;
+    case TSolveProcess::Status::Failed:
+        solverNote = QStringLiteral("Le programme de résolution a échoué : les solutions n'ont pas été vérifiées.");
+        break;
+    case TSolveProcess::Status::TimedOut:
+        solverNote = QStringLiteral("Délai dépassé : les solutions n'ont pas toutes été vérifiées.");
+        break;
+    case TSolveProcess::Status::Cancelled:
+        solverNote = QStringLiteral("Vérification des solutions annulée.");
+        break;
+    case TSolveProcess::Status::Done: break;
+    }
+    const std::vector<TSolveAnswer>& answers = checker.Answers();
+    for (int n = 0; n < int(answers.size()); ++n) {
+        const TSolveAnswer& answer = answers[size_t(n)];
+        if (answer.outcome == TSolveAnswer::Outcome::Unsolvable) {
+            lines.append(QStringLiteral("Niveau %1 : ce niveau n'a pas de solution.").arg(n));
+        } else if (answer.outcome == TSolveAnswer::Outcome::Unfit && !flagged[size_t(n)]) {
+            lines.append(QStringLiteral("Niveau %1 : injouable (%2).").arg(n).arg(answer.reason));
+        }
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
+        return a.section(QLatin1Char(' '), 1, 1).toInt() < b.section(QLatin1Char(' '), 1, 1).toInt();
+    });
+    return lines;
+}
+
+// Before a save, once every level has its pieces: levels that hold two balls
+// or two crates, or that have no solution, are listed and the author chooses
+// whether to save anyway.
+bool TMainForm::ConfirmDoubtfulLevels()
+{
+    QString note;
+    const QStringList lines = DoubtfulLevels(note);
+    if (lines.isEmpty()) return true;
+    const QChar cr(13);
+    return prompts->Confirm(this, QStringLiteral("Vérification des niveaux :") + cr + lines.join(cr) + cr + cr +
+                                      QStringLiteral("Enregistrer quand même ?"),
+                            false) == TPrompts::Answer::Yes;
+}
+
+void TMainForm::CheckClick()
+{
+    EndPainting();
+    QStringList lines;
+    for (int n = 0; n < Set.Count(); ++n) {
+        const TBoard& board = Set.Levels[size_t(n)];
+        auto has = [&board](char code) { return std::find(board.begin(), board.end(), code) != board.end(); };
+        if (!has(niv::Ball)) lines.append(QStringLiteral("Niveau %1 : il manque la boule.").arg(n));
+        if (!has(niv::Crate)) lines.append(QStringLiteral("Niveau %1 : il manque la caisse.").arg(n));
+        if (!has(niv::Flame)) lines.append(QStringLiteral("Niveau %1 : il n'y a pas de flamme.").arg(n));
+    }
+    QString note;
+    lines += DoubtfulLevels(note);
+    std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
+        return a.section(QLatin1Char(' '), 1, 1).toInt() < b.section(QLatin1Char(' '), 1, 1).toInt();
+    });
+    if (!note.isEmpty()) lines.append(note);
+    if (lines.isEmpty()) {
+        SolveResult->setText(Set.Count() == 1 ? QStringLiteral("Le niveau est jouable et a une solution.")
+                                              : QStringLiteral("Les %1 niveaux sont jouables et ont une solution.")
+                                                    .arg(Set.Count()));
+        return;
+    }
+    prompts->Error(this, lines.join(QChar(13)));
 }

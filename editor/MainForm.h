@@ -11,10 +11,14 @@
 #include "Controls.h"
 #include "LevelSet.h"
 #include "Prompts.h"
+#include "SolveProcess.h"
 
+#include <QKeySequence>
 #include <QWidget>
 #include <memory>
 
+class QAction;
+class QLabel;
 class QRadioButton;
 class QScrollBar;
 class QToolButton;
@@ -58,6 +62,19 @@ public:
     QToolButton* Suppr;
     TPanel* GamePanel;
     TPicture* Control;
+    // Beyond the original window: undo and redo, level management, the check
+    // of the whole set and the solver, with the line that gives its answer.
+    TToolBar* ToolBar3;
+    QToolButton* Undo;
+    QToolButton* Redo;
+    TToolBar* ToolBar4;
+    QToolButton* Duplicate;
+    QToolButton* MoveEarlier;
+    QToolButton* MoveLater;
+    QToolButton* GoTo;
+    QToolButton* Check;
+    QToolButton* Solve;
+    QLabel* SolveResult;
 
     // The level set (its boards and its Modified flag) and the shown level.
     TLevelSet Set;
@@ -75,6 +92,18 @@ public:
 
     bool Testing() const { return testing; }
 
+    // The solver's time limit for one level (Résoudre) and for a whole set
+    // (the check), in milliseconds, and its bound on positions per level.
+    int SolveTimeLimit = 30000;
+    int CheckTimeLimit = 60000;
+    long long SolveMaxStates = 4000000;
+    // The last solver run of Résoudre and what it answered; the board it
+    // answered for.
+    TSolveProcess Solver;
+    TSolveAnswer Solution;
+    TBoard SolvedBoard{};
+    bool SolutionKnown = false;
+
     // Editing (the window and its level commands).
     void FormCreate();
     void ImgClick(TPicture* sender);
@@ -90,12 +119,39 @@ public:
     void EraseClick();
     bool CheckLevel(int n);
 
+    // Level management and undo.
+    void UndoClick();
+    void RedoClick();
+    void DuplicateClick();
+    void MoveEarlierClick();
+    void MoveLaterClick();
+    void GoToClick();
+    // The next or previous level (PgDn, PgUp), the first or last (Home, End).
+    void ShowPreviousLevel();
+    void ShowNextLevel();
+    void ShowFirstLevel();
+    void ShowLastLevel();
+
+    // The solver. SolveClick asks it about the shown level without waiting;
+    // the answer appears in SolveResult. CheckClick checks the whole set:
+    // pieces, counts of pieces and solutions, and reports what it finds.
+    void SolveClick();
+    void CheckClick();
+    // Problems beyond the missing pieces, one line per problem: two balls or
+    // two crates, no solution. Runs the solver on the set and waits for it
+    // while the window stays responsive. solverNote receives a line when the
+    // solver could not answer (not found, failed, time limit).
+    QStringList DoubtfulLevels(QString& solverNote);
+
     // Test mode.
     void PlayClick();
     void StopClick();
     // key is a virtual-key code: 13 Enter, 32 Space, 27 Escape, 37 to 40 the
-    // arrows (left, up, right, down), 113 F2; any other key redraws the piece.
+    // arrows (left, up, right, down), 113 F2, 114 F3 (the next step of the
+    // solution found by Résoudre); any other key redraws the piece.
     void FormKeyDown(int key);
+    // Plays the next step of the known solution, from the level's start.
+    void StepSolution();
     void ControlClick();
 
     // Level-set files.
@@ -120,12 +176,24 @@ protected:
 
 private:
     enum class MoveHandler { None, Paint, Erase };
+    enum class Shape { Line, Hollow, Filled };
 
     int Current() const;
     void SetMaximum(int maximum);
     void DrawCell(int cell, char code);
     int CellAt(int x, int y) const;
     void ForgetPieceAt(int cell);
+    void PaintCell(int cell, char code);
+    void PaintTo(int cell, char code);
+    char SelectedCode() const;
+    void EndPainting();
+    void LevelChanged(int show);
+    void SetFileName(const QString& fullPath);
+    void SolverFinished(TSolveProcess::Status status);
+    void ShowSolveResult();
+    bool ConfirmDoubtfulLevels();
+    QAction* Shortcut(const QList<QKeySequence>& keys, void (TMainForm::*slot)(), bool editingOnly);
+    void UpdateCommands();
     void MovePiece(int dx, int dy);
     void Restart();
     bool MaybeSave();
@@ -134,5 +202,12 @@ private:
     std::unique_ptr<TPrompts> ownPrompts;
     TPrompts* prompts;
     MoveHandler moveHandler = MoveHandler::None;
+    Shape shape = Shape::Line;
+    int lastCell = -1;    // the cell the stroke reached, for lines
+    int anchorCell = -1;  // where a rectangle began
+    int strokeBallCell = -1, strokeCrateCell = -1;
     bool testing = false;
+    QList<QAction*> editingActions;  // off during a test
+    QString solveMessage;
+    int solutionStep = -1;  // the next step of the solution played; -1 when not following it
 };

@@ -311,6 +311,63 @@ void DrawQuestionMark(QPainter& p)
     p.drawEllipse(QPointF(16, 15.3), 1.9, 1.9);
 }
 
+// A curved arrow turning back to the left (undo) or, mirrored, to the right.
+void DrawTurnArrow(QPainter& p, bool mirrored)
+{
+    if (mirrored) {
+        p.translate(32, 0);
+        p.scale(-1, 1);
+    }
+    QPainterPath shaft;
+    shaft.moveTo(10, 12);
+    shaft.cubicTo(22, 8, 30, 16, 24, 26);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(16, 46, 140), 5.0, Qt::SolidLine, Qt::FlatCap));
+    p.drawPath(shaft);
+    p.setPen(QPen(QColor(90, 150, 250), 3.0, Qt::SolidLine, Qt::FlatCap));
+    p.drawPath(shaft);
+    QPainterPath head;
+    head.moveTo(3, 12);
+    head.lineTo(12, 4.5);
+    head.lineTo(12, 19.5);
+    head.closeSubpath();
+    p.setPen(QPen(QColor(16, 46, 140), 1.0));
+    p.setBrush(QColor(90, 150, 250));
+    p.drawPath(head);
+    p.resetTransform();
+}
+
+// A straight arrow pointing left or right, in the blue of the level buttons.
+void DrawSideArrow(QPainter& p, bool right)
+{
+    if (right) {
+        p.translate(32, 0);
+        p.scale(-1, 1);
+    }
+    QPainterPath arrow;
+    arrow.moveTo(3.5, 16);
+    arrow.lineTo(15.5, 5.5);
+    arrow.lineTo(15.5, 11.5);
+    arrow.lineTo(28.5, 11.5);
+    arrow.lineTo(28.5, 20.5);
+    arrow.lineTo(15.5, 20.5);
+    arrow.lineTo(15.5, 26.5);
+    arrow.closeSubpath();
+    p.setPen(QPen(QColor(16, 46, 140), 1.0));
+    p.setBrush(Vertical(5, 27, QColor(110, 170, 255), QColor(30, 76, 200)));
+    p.drawPath(arrow);
+    p.resetTransform();
+}
+
+void DrawPage(QPainter& p, QRectF r)
+{
+    p.setPen(QPen(QColor(90, 90, 96), 1.0));
+    p.setBrush(QColor(252, 252, 252));
+    p.drawRect(r);
+    p.setPen(QPen(QColor(170, 170, 180), 1.0));
+    for (double y = r.top() + 5; y < r.bottom() - 2; y += 4) p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
+}
+
 // Each picture is drawn on a 32 x 32 grid.
 void DrawButton(QPainter& p, ButtonPicture which)
 {
@@ -442,6 +499,64 @@ void DrawButton(QPainter& p, ButtonPicture which)
         p.setBrush(Vertical(12, 20, QColor(255, 110, 96), QColor(196, 24, 24)));
         p.drawRect(QRectF(4.5, 12.5, 23, 7));
         break;
+    case ButtonPicture::Undo: DrawTurnArrow(p, false); break;
+    case ButtonPicture::Redo: DrawTurnArrow(p, true); break;
+    case ButtonPicture::Duplicate:
+        DrawPage(p, QRectF(4.5, 3.5, 16, 20));
+        DrawPage(p, QRectF(11.5, 9.5, 16, 20));
+        break;
+    case ButtonPicture::Earlier: DrawSideArrow(p, false); break;
+    case ButtonPicture::Later: DrawSideArrow(p, true); break;
+    case ButtonPicture::GoTo: {
+        // A numbered tag with an arrow pointing at it: go to a level by number.
+        p.setPen(QPen(QColor(96, 70, 20), 1.0));
+        p.setBrush(Vertical(6, 26, QColor(255, 236, 150), QColor(230, 180, 60)));
+        p.drawRoundedRect(QRectF(13.5, 6.5, 16, 19), 2, 2);
+        p.setPen(QPen(QColor(70, 40, 10), 1.6));
+        p.drawLine(QPointF(19, 10), QPointF(18, 22));
+        p.drawLine(QPointF(25, 10), QPointF(24, 22));
+        p.drawLine(QPointF(16, 14), QPointF(27, 14));
+        p.drawLine(QPointF(16, 18.5), QPointF(27, 18.5));
+        p.setPen(QPen(QColor(16, 46, 140), 3.0, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(2, 16), QPointF(8, 16));
+        QPainterPath head;
+        head.moveTo(12, 16);
+        head.lineTo(6, 10.5);
+        head.lineTo(6, 21.5);
+        head.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(30, 76, 200));
+        p.drawPath(head);
+        break;
+    }
+    case ButtonPicture::Check: {
+        QPainterPath tick;
+        tick.moveTo(5, 17);
+        tick.lineTo(13, 25);
+        tick.lineTo(27, 7);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(20, 100, 30), 6.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(tick);
+        p.setPen(QPen(QColor(80, 200, 80), 3.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(tick);
+        break;
+    }
+    case ButtonPicture::Solve: {
+        // A magnifying glass over a small board: search the level's solution.
+        p.setPen(QPen(QColor(60, 62, 70), 1.0));
+        p.setBrush(QColor(120, 130, 160));
+        p.drawRect(QRectF(2.5, 2.5, 20, 20));
+        p.setBrush(QColor(200, 40, 30));
+        p.drawRect(QRectF(6.5, 6.5, 4, 4));
+        p.setBrush(QColor(255, 200, 40));
+        p.drawRect(QRectF(14.5, 14.5, 4, 4));
+        p.setPen(QPen(QColor(70, 50, 30), 4.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(20, 20), QPointF(29, 29));
+        p.setPen(QPen(QColor(40, 40, 46), 2.2));
+        p.setBrush(QColor(200, 230, 255, 150));
+        p.drawEllipse(QPointF(15, 15), 7.5, 7.5);
+        break;
+    }
     }
 }
 

@@ -13,7 +13,10 @@ constexpr int TileSize = 38;
 // Any other code gives a null image (such cells are not drawn).
 QImage TilePicture(char code);
 
-enum class ButtonPicture { Play, Stop, New, Open, Save, SaveAs, Erase, Add, Suppr };
+enum class ButtonPicture {
+    Play, Stop, New, Open, Save, SaveAs, Erase, Add, Suppr,
+    Undo, Redo, Duplicate, Earlier, Later, GoTo, Check, Solve
+};
 
 // A button picture of size x size pixels on a transparent background.
 QImage ButtonImage(ButtonPicture which, int size);

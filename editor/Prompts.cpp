@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -73,4 +74,19 @@ QString TDialogPrompts::SaveFileName(QWidget* parent, const QString& folder, con
     Prepare(dialog, folder, fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return QDir::cleanPath(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath());
+}
+
+bool TDialogPrompts::AskLevel(QWidget* parent, int maximum, int current, int& chosen)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Aller au niveau"));
+    dialog.setLabelText(QStringLiteral("Numéro du niveau (de 0 à %1) :").arg(maximum));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(0, maximum);
+    dialog.setIntValue(current);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Annuler"));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    chosen = dialog.intValue();
+    return true;
 }

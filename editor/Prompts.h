@@ -22,6 +22,9 @@ public:
     // The save dialog for level-set files: adds ".niv" to a name without an
     // extension and asks before replacing a file; empty when cancelled.
     virtual QString SaveFileName(QWidget* parent, const QString& folder, const QString& fileName) = 0;
+    // Asks for a level number from 0 to maximum, offering current; false when
+    // cancelled.
+    virtual bool AskLevel(QWidget* parent, int maximum, int current, int& chosen) = 0;
 };
 
 class TDialogPrompts : public TPrompts {
@@ -30,4 +33,5 @@ public:
     void Error(QWidget* parent, const QString& text) override;
     QString OpenFileName(QWidget* parent, const QString& folder, const QString& fileName) override;
     QString SaveFileName(QWidget* parent, const QString& folder, const QString& fileName) override;
+    bool AskLevel(QWidget* parent, int maximum, int current, int& chosen) override;
 };

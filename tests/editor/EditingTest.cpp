@@ -10,57 +10,16 @@
 #include <QToolButton>
 #include <memory>
 
-class EditingTest : public QObject {
+class EditingTest : public TEditorTest {
     Q_OBJECT
 
 private:
-    TScriptedPrompts* prompts = nullptr;
-    std::unique_ptr<TMainForm> form;
-    QTemporaryDir folder;
-
-    // Opens a set of levels where level k holds a single wall at cell k, so
-    // that each level can be told from the others.
-    void OpenMarkedSet(int count)
-    {
-        std::vector<TBoard> levels;
-        for (int k = 0; k < count; ++k) {
-            TBoard board = BlankBoard();
-            board[size_t(k)] = niv::Wall;
-            levels.push_back(board);
-        }
-        const QString path = folder.filePath(QStringLiteral("marked.niv"));
-        QVERIFY(WriteFile(path, Bytes(levels)));
-        QVERIFY(form->OpenFile(path));
-    }
-
-    // The levels as their markers: "0 _ 1" for level 0, a blank level, level 1.
-    QString Markers() const
-    {
-        QStringList markers;
-        for (const TBoard& board : form->Set.Levels) {
-            const auto wall = std::find(board.begin(), board.end(), niv::Wall);
-            markers.append(wall == board.end() ? QStringLiteral("_") : QString::number(wall - board.begin()));
-        }
-        return markers.join(QLatin1Char(' '));
-    }
 
     void Click(TPicture* picture) { QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(19, 19)); }
 
 private slots:
-    void init()
-    {
-        QVERIFY(folder.isValid());
-        prompts = new TScriptedPrompts;
-        form = std::make_unique<TMainForm>(prompts);
-        form->show();
-    }
-
-    void cleanup()
-    {
-        form->Set.Modified = false;  // no close question when the window goes
-        form.reset();
-        delete prompts;
-    }
+    void init() { StartForm(); }
+    void cleanup() { EndForm(); }
 
     void startsWithOneEmptyLevel()
     {
@@ -127,6 +86,39 @@ private slots:
         QCOMPARE(control->toolTip(), hint);
     }
 
+    // The controls added to the window (undo, level management, check and
+    // solver) lie inside it and overlap none of the original ones.
+    void addedControlsLeaveTheWindowAsItWas_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("Undo") << "Undo" << "Annuler la dernière modification (Ctrl+Z)";
+        QTest::newRow("Redo") << "Redo" << "Rétablir la modification annulée (Ctrl+Y)";
+        QTest::newRow("Duplicate") << "Duplicate" << "Dupliquer ce niveau";
+        QTest::newRow("MoveEarlier") << "MoveEarlier" << "Avancer ce niveau d'une place";
+        QTest::newRow("MoveLater") << "MoveLater" << "Reculer ce niveau d'une place";
+        QTest::newRow("GoTo") << "GoTo" << "Aller au niveau… (Ctrl+G)";
+        QTest::newRow("Check") << "Check" << "Vérifier tous les niveaux : pièces et solutions";
+        QTest::newRow("Solve") << "Solve" << "Résoudre : chercher la solution la plus courte de ce niveau";
+        QTest::newRow("SolveResult") << "SolveResult" << "";
+    }
+
+    void addedControlsLeaveTheWindowAsItWas()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, hint);
+        auto* control = form->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->toolTip(), hint);
+        const QRect place(control->mapTo(form.get(), QPoint(0, 0)), control->size());
+        QVERIFY(form->rect().contains(place));
+        for (const char* original : {"Bkg", "Filename", "Level", "Copyright", "Play", "Stop", "ToolBar1", "Panel",
+                                     "ScrollBar", "ToolBar2", "GamePanel"}) {
+            const QRect other = form->findChild<QWidget*>(QLatin1String(original))->geometry();
+            QVERIFY2(!place.intersects(other), original);
+        }
+    }
+
     void palettePicturesSelectTheirTile_data()
     {
         QTest::addColumn<QString>("picture");
@@ -157,7 +149,8 @@ private slots:
     // left button; "erase c r" clicks it with the right one; "drag <tile> x y
     // x y ..." presses the left button at the first pixel, moves through the
     // others (outside the picture too) and releases there; "rdrag x y ..."
-    // does the same with the right button.
+    // does the same with the right button; "shiftdrag" and "ctrlshiftdrag"
+    // hold those keys from the press.
     void painting_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -192,12 +185,43 @@ private slots:
                ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
                ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
                ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . ";
+        // Between two sampled positions every cell of the line is painted.
         QTest::newRow("drag beyond the edges paints the edge cells")
             << QStringList{"drag W 130 130 -40 -40 700 -90 900 600 -5 470 300 1000"}
-            << "W . . . . . . . . . . . . . . W /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
-               ". . . W . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+            << "W W W W W W W W W W W W W W W W /. W . . . . . . . . . . . . . W /. . W . . . . . . . . . . . . W /"
+               ". . . W . . . . . . . . . . . W /. . . . . . . . . . . . . . . W /. . . . . . . . . . . . . . . W /"
+               ". . . . . . . . . . . . . . . W /. . . . . . . . . . . . . . . W /. . . . . . . . . . . . . . . W /"
+               ". . . . . . . . . . . . . . . W /. . . . . . . . . . . . . . . W /W W W W W W W W W W W W W W W W ";
+        QTest::newRow("a fast drag leaves no gap, also along a slope")
+            << QStringList{"drag F 19 19 589 247"}
+            << "F F . . . . . . . . . . . . . . /. . F F . . . . . . . . . . . . /. . . . F F F . . . . . . . . . /"
+               ". . . . . . . F F . . . . . . . /. . . . . . . . . F F F . . . . /. . . . . . . . . . . . F F . . /"
+               ". . . . . . . . . . . . . . F F /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . ";
+        QTest::newRow("shift draws a hollow rectangle of the chosen tile")
+            << QStringList{"shiftdrag W 57 57 100 100 209 171"}
+            << ". . . . . . . . . . . . . . . . /. W W W W W . . . . . . . . . . /. W . . . W . . . . . . . . . . /"
+               ". W . . . W . . . . . . . . . . /. W W W W W . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
                ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
-               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /W . . . . . . W . . . . . . . W ";
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . ";
+        QTest::newRow("ctrl and shift fill the rectangle; it follows the pointer back")
+            << QStringList{"ctrlshiftdrag F 209 171 400 400 57 57"}
+            << ". . . . . . . . . . . . . . . . /. F F F F F . . . . . . . . . . /. F F F F F . . . . . . . . . . /"
+               ". F F F F F . . . . . . . . . . /. F F F F F . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . ";
+        QTest::newRow("a rectangle over the ball forgets it")
+            << QStringList{"B 1 2", "shiftdrag W 57 57 209 171", "B 9 9"}
+            << ". . . . . . . . . . . . . . . . /. W W W W W . . . . . . . . . . /. W . . . W . . . . . . . . . . /"
+               ". W . . . W . . . . . . . . . . /. W W W W W . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . B . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . ";
+        QTest::newRow("a rectangle around the ball keeps it")
+            << QStringList{"B 3 3", "shiftdrag W 57 57 209 171", "B 9 9"}
+            << ". . . . . . . . . . . . . . . . /. W W W W W . . . . . . . . . . /. W . . . W . . . . . . . . . . /"
+               ". W . . . W . . . . . . . . . . /. W W W W W . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
+               ". . . . . . . . . B . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . ";
         QTest::newRow("dragging the flame paints every cell it passes")
             << QStringList{"drag F 5 200 45 200 83 200 121 200"}
             << ". . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /. . . . . . . . . . . . . . . . /"
@@ -226,17 +250,20 @@ private slots:
                                               {"C", form->Cube}, {"V", form->Void}};
         for (const QString& step : steps) {
             const QStringList words = step.split(QLatin1Char(' '));
-            if (words[0] == QLatin1String("drag") || words[0] == QLatin1String("rdrag")) {
+            if (words[0].endsWith(QLatin1String("drag"))) {
                 const bool right = words[0] == QLatin1String("rdrag");
                 const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
+                Qt::KeyboardModifiers held;
+                if (words[0].contains(QLatin1String("shift"))) held |= Qt::ShiftModifier;
+                if (words[0].contains(QLatin1String("ctrl"))) held |= Qt::ControlModifier;
                 if (!right) Click(tiles.value(words[1]));
                 QList<QPoint> points;
                 for (int i = right ? 1 : 2; i + 1 < words.size(); i += 2) {
                     points.append(QPoint(words[i].toInt(), words[i + 1].toInt()));
                 }
-                QTest::mousePress(form->Bkg, button, {}, points.first());
+                QTest::mousePress(form->Bkg, button, held, points.first());
                 for (const QPoint& p : points.mid(1)) QTest::mouseMove(form->Bkg, p);
-                QTest::mouseRelease(form->Bkg, button, {}, points.last());
+                QTest::mouseRelease(form->Bkg, button, held, points.last());
             } else {
                 const QPoint at = CellCentre(words[1].toInt(), words[2].toInt());
                 if (words[0] == QLatin1String("erase")) {

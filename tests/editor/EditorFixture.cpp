@@ -2,7 +2,9 @@
 
 #include "Pictures.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTest>
 
 TPrompts::Answer TScriptedPrompts::Confirm(QWidget*, const QString& text, bool withCancel)
 {
@@ -25,6 +27,14 @@ QString TScriptedPrompts::SaveFileName(QWidget*, const QString& folder, const QS
 {
     shown.append({QStringLiteral("save"), folder, false});
     return files.isEmpty() ? QString() : files.takeFirst();
+}
+
+bool TScriptedPrompts::AskLevel(QWidget*, int maximum, int current, int& chosen)
+{
+    shown.append({QStringLiteral("level"), QStringLiteral("%1 %2").arg(current).arg(maximum), false});
+    if (levels.isEmpty()) return false;
+    chosen = levels.takeFirst();
+    return true;
 }
 
 QStringList TScriptedPrompts::Texts(const QString& kind) const
@@ -88,4 +98,50 @@ QByteArray ReadFile(const QString& path)
 QPoint CellCentre(int column, int row)
 {
     return QPoint(column * TileSize + TileSize / 2, row * TileSize + TileSize / 2);
+}
+
+void TEditorTest::StartForm()
+{
+    QVERIFY(folder.isValid());
+    prompts = new TScriptedPrompts;
+    form = std::make_unique<TMainForm>(prompts);
+    form->show();
+}
+
+void TEditorTest::EndForm()
+{
+    form->Set.Modified = false;  // no close question when the window goes
+    form.reset();
+    delete prompts;
+    prompts = nullptr;
+    QDir(folder.path()).removeRecursively();
+    QDir().mkpath(folder.path());
+}
+
+void TEditorTest::OpenLevels(const std::vector<TBoard>& levels, const QString& name)
+{
+    path = folder.filePath(name);
+    QVERIFY(WriteFile(path, Bytes(levels)));
+    QVERIFY(form->OpenFile(path));
+}
+
+void TEditorTest::OpenMarkedSet(int count)
+{
+    std::vector<TBoard> levels;
+    for (int k = 0; k < count; ++k) {
+        TBoard board = BlankBoard();
+        board[size_t(k)] = niv::Wall;
+        levels.push_back(board);
+    }
+    OpenLevels(levels, QStringLiteral("marked.niv"));
+}
+
+QString TEditorTest::Markers() const
+{
+    QStringList markers;
+    for (const TBoard& board : form->Set.Levels) {
+        const auto wall = std::find(board.begin(), board.end(), niv::Wall);
+        markers.append(wall == board.end() ? QStringLiteral("_") : QString::number(wall - board.begin()));
+    }
+    return markers.join(QLatin1Char(' '));
 }

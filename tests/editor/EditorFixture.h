@@ -7,8 +7,11 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
 
 // Records every box and dialog the window shows and answers them in order.
 class TScriptedPrompts : public TPrompts {
@@ -21,11 +24,13 @@ public:
     QList<Shown> shown;
     QList<Answer> answers;  // for Confirm; when none is left the answer is Non
     QStringList files;      // for the dialogs; an empty entry, or none left, cancels
+    QList<int> levels;      // for AskLevel; none left cancels
 
     Answer Confirm(QWidget*, const QString& text, bool withCancel) override;
     void Error(QWidget*, const QString& text) override;
     QString OpenFileName(QWidget*, const QString& folder, const QString& fileName) override;
     QString SaveFileName(QWidget*, const QString& folder, const QString& fileName) override;
+    bool AskLevel(QWidget*, int maximum, int current, int& chosen) override;
 
     QStringList Texts(const QString& kind) const;
     void Clear() { shown.clear(); }
@@ -48,3 +53,27 @@ QByteArray ReadFile(const QString& path);
 
 // The centre of a cell of the board picture, in its own coordinates.
 QPoint CellCentre(int column, int row);
+
+// The set-up every editor test shares: a window answered by scripted prompts,
+// made afresh for each test function, and a temporary folder for its files.
+// A test class derives from it and calls StartForm from init and EndForm from
+// cleanup.
+class TEditorTest : public QObject {
+protected:
+    TScriptedPrompts* prompts = nullptr;
+    std::unique_ptr<TMainForm> form;
+    QTemporaryDir folder;
+    QString path;  // the file OpenLevels wrote
+
+    void StartForm();
+    // Closes the window without its question and empties the folder.
+    void EndForm();
+
+    // Writes the levels to a file of the folder and opens it in the window.
+    void OpenLevels(const std::vector<TBoard>& levels, const QString& name = QStringLiteral("test.niv"));
+    // Opens a set of levels where level k holds a single wall at cell k, so
+    // that each level can be told from the others.
+    void OpenMarkedSet(int count);
+    // The levels as their markers: "0 _ 1" for level 0, a blank level, level 1.
+    QString Markers() const;
+};

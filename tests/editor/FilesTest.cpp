@@ -31,13 +31,10 @@ const QString TooLong = QStringLiteral("Le nom du fichier est trop long. Il doit
 
 }  // namespace
 
-class FilesTest : public QObject {
+class FilesTest : public TEditorTest {
     Q_OBJECT
 
 private:
-    TScriptedPrompts* prompts = nullptr;
-    std::unique_ptr<TMainForm> form;
-    QTemporaryDir folder;
 
     QString Path(const QString& name) const { return folder.filePath(name); }
 
@@ -59,22 +56,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        QVERIFY(folder.isValid());
-        prompts = new TScriptedPrompts;
-        form = std::make_unique<TMainForm>(prompts);
-        form->show();
-    }
-
-    void cleanup()
-    {
-        form->Set.Modified = false;
-        form.reset();
-        delete prompts;
-        QDir(folder.path()).removeRecursively();
-        QDir().mkpath(folder.path());
-    }
+    void init() { StartForm(); }
+    void cleanup() { EndForm(); }
 
     void saveAsWritesEveryLevelAsOneRecord()
     {
@@ -135,6 +118,93 @@ private slots:
         QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
         QVERIFY(form->Set.Modified);
         QCOMPARE(form->Filename->text(), QString());
+    }
+
+    // After a refused name the dialog opens again in the folder the author
+    // had chosen, with that name to shorten.
+    void tooLongNameReopensWhereTheAuthorWas()
+    {
+        PaintPlayable();
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("elsewhere")));
+        const QString longName = QString(40, QLatin1Char('x')) + QStringLiteral(".niv");
+        prompts->files = {Path(QStringLiteral("elsewhere/") + longName), Path(QStringLiteral("elsewhere/ok.niv"))};
+        QTest::mouseClick(form->SaveAs, Qt::LeftButton);
+        const QStringList folders = prompts->Texts(QStringLiteral("save"));
+        QCOMPARE(folders.size(), 2);
+        QCOMPARE(folders[1], Path(QStringLiteral("elsewhere")));
+        QVERIFY(QFile::exists(Path(QStringLiteral("elsewhere/ok.niv"))));
+    }
+
+    // A file too large to be a level set is refused before anything is read
+    // (a sparse file takes no room on disk); the set stays as it was.
+    void hugeFileIsRefused_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("64 GB") << qint64(64) * 1024 * 1024 * 1024 << false;
+        QTest::newRow("one byte over the limit") << TLevelSet::MaxFileSize + 1 << false;
+        QTest::newRow("at the limit") << TLevelSet::MaxFileSize << true;
+    }
+
+    void hugeFileIsRefused()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, opens);
+        const QString first = Path(QStringLiteral("first.niv"));
+        QVERIFY(WriteFile(first, Bytes(std::vector<TBoard>{Playable('1'), Playable('2')})));
+        QVERIFY(form->OpenFile(first));
+        form->ScrollBar->setValue(1);
+        const QString huge = Path(QStringLiteral("huge.niv"));
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+        file.close();
+        prompts->files = {huge};
+        QTest::mouseClick(form->Open, Qt::LeftButton);
+        if (opens) {
+            QCOMPARE(prompts->Texts(QStringLiteral("error")), QStringList());
+            QCOMPARE(form->Set.Count(), int(size / 192));
+            return;
+        }
+        QCOMPARE(prompts->Texts(QStringLiteral("error")),
+                 QStringList{QDir::toNativeSeparators(huge) + QChar(13) +
+                             QStringLiteral("Ce fichier est trop grand pour un ensemble de niveaux (%1 octets ; au plus "
+                                            "19200000).")
+                                 .arg(size)});
+        QCOMPARE(form->Set.Count(), 2);
+        QCOMPARE(form->Level->text(), QStringLiteral("Niveau 1 / 1"));
+        QCOMPARE(form->Filename->text(), QStringLiteral("first.niv"));
+        // Still usable: a change saves to the first file.
+        form->WallRB->setChecked(true);
+        QTest::mouseClick(form->Bkg, Qt::LeftButton, {}, CellCentre(9, 9));
+        QTest::mouseClick(form->Save, Qt::LeftButton);
+        QCOMPARE(ReadFile(first), Bytes(form->Set.Levels));
+    }
+
+    // The safe save needs a temporary file beside the target: in a folder
+    // that cannot be written the message names the folder.
+    void unwritableFolderIsNamed()
+    {
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("locked")));
+        const QString locked = Path(QStringLiteral("locked"));
+        const QString target = Path(QStringLiteral("locked/set.niv"));
+        QVERIFY(WriteFile(target, Bytes(Playable('1'))));
+        QVERIFY(form->OpenFile(target));
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const bool writable = QFileInfo(locked).isWritable();
+        if (!writable) {
+            QTest::mouseClick(form->Bkg, Qt::LeftButton, {}, CellCentre(9, 9));
+            QTest::mouseClick(form->Save, Qt::LeftButton);
+        }
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        if (writable) QSKIP("permissions do not stop this user (root)");
+        QCOMPARE(prompts->Texts(QStringLiteral("error")),
+                 QStringList{QDir::toNativeSeparators(target) + QChar(13) + QStringLiteral("Le dossier ") +
+                             QDir::toNativeSeparators(locked) +
+                             QStringLiteral(" n'est pas accessible en écriture : le fichier ne peut pas y être "
+                                            "enregistré.")});
+        QCOMPARE(ReadFile(target), Bytes(Playable('1')));
+        QVERIFY(form->Set.Modified);
     }
 
     // Files of any size open as their whole records; the next save drops the rest.

@@ -27,22 +27,10 @@ const QString Open =
 
 }  // namespace
 
-class TestModeTest : public QObject {
+class TestModeTest : public TEditorTest {
     Q_OBJECT
 
 private:
-    TScriptedPrompts* prompts = nullptr;
-    std::unique_ptr<TMainForm> form;
-    QTemporaryDir folder;
-    QString path;
-
-    void OpenLevels(const std::vector<TBoard>& levels)
-    {
-        path = folder.filePath(QStringLiteral("test.niv"));
-        QVERIFY(WriteFile(path, Bytes(levels)));
-        QVERIFY(form->OpenFile(path));
-    }
-
     // Keys by name: L U R D arrows, S space, E enter, X escape, F2, A a letter.
     void Press(const QString& keys, QWidget* target)
     {
@@ -56,20 +44,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        QVERIFY(folder.isValid());
-        prompts = new TScriptedPrompts;
-        form = std::make_unique<TMainForm>(prompts);
-        form->show();
-    }
-
-    void cleanup()
-    {
-        form->Set.Modified = false;
-        form.reset();
-        delete prompts;
-    }
+    void init() { StartForm(); }
+    void cleanup() { EndForm(); }
 
     // Each case plays keys on a level and gives the board the test shows then.
     void rules_data()

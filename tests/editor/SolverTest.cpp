@@ -1,0 +1,295 @@
+// The solver in the window: Résoudre asks calbra-solve about the shown level
+// without waiting for it, the answer shows in the window, the solution plays
+// step by step in test mode, and the check before a save lists the levels
+// that cannot be solved or hold two balls or two crates.
+#include "EditorFixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// Ball down, then right: two pushes.
+const QString TwoPushes =
+    "W W W W W W W W W W W W W W W W"
+    "W B . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . . . C . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . F . . . . . . . . . W"
+    "W W W W W W W W W W W W W W W W";
+
+// Ball down only.
+const QString OnePush =
+    "W W W W W W W W W W W W W W W W"
+    "W B . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W F . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . . . C . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W W W W W W W W W W W W W W W W";
+
+// The flame is walled in: nothing ever reaches it.
+const QString WalledIn =
+    "W W W W W W W W W W W W W W W W"
+    "W B . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . W . . . . . . . W"
+    "W . . . . . W F W . . . . . . W"
+    "W . . . . . . W . . . . . . . W"
+    "W . . . . . . . . C . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W W W W W W W W W W W W W W W W";
+
+TBoard WithTwo(const QString& rows, char code)
+{
+    TBoard board = BoardFrom(rows);
+    board[16 * 8 + 3] = code;
+    return board;
+}
+
+}  // namespace
+
+class SolverTest : public TEditorTest {
+    Q_OBJECT
+
+private:
+    // A stand-in for the solver: a shell script made in the test folder and
+    // run directly (no shell is asked to start it).
+    QString FakeSolver(const QByteArray& body)
+    {
+        const QString script = folder.filePath(QStringLiteral("fake-solve"));
+        QFile file(script);
+        if (!file.open(QIODevice::WriteOnly)) return QString();
+        file.write("#!/bin/sh\n" + body + "\n");
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return script;
+    }
+
+    void UseSolver(const QString& program) { qputenv(TSolveProcess::ProgramVariable, program.toLocal8Bit()); }
+
+private slots:
+    void init()
+    {
+        UseSolver(QStringLiteral(CALBRA_SOLVE_PROGRAM));
+        StartForm();
+    }
+    void cleanup() { EndForm(); }
+
+    // Résoudre on the shown level; the window answers without waiting.
+    void solveAnswers_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("solver");  // "real", or the body of a stand-in script
+        QTest::addColumn<long long>("maxStates");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("error");  // the start of the error box, if any
+        QTest::newRow("two pushes") << TwoPushes << "real" << 4000000LL << "Niveau résoluble en 2 poussées" << "";
+        QTest::newRow("one push") << OnePush << "real" << 4000000LL << "Niveau résoluble en 1 poussée" << "";
+        QTest::newRow("unsolvable") << WalledIn << "real" << 4000000LL << "Niveau impossible à résoudre" << "";
+        QTest::newRow("two balls") << QString(Bytes(WithTwo(OnePush, niv::Ball))) << "real" << 4000000LL
+                                   << "Niveau injouable : il y a 2 boules" << "";
+        QTest::newRow("no flame") << QString(OnePush).replace(QLatin1Char('F'), QLatin1Char('.')) << "real"
+                                  << 4000000LL << "Niveau injouable : il n'y a pas de flamme" << "";
+        QTest::newRow("given up") << TwoPushes << "real" << 2LL << "Recherche abandonnée : trop de positions" << "";
+        QTest::newRow("slow solver") << TwoPushes << "exec sleep 30" << 4000000LL
+                                     << "Recherche abandonnée : délai de 1 s dépassé" << "";
+        QTest::newRow("missing solver") << TwoPushes << "missing" << 4000000LL << "Solveur introuvable"
+                                        << "Le programme de résolution est introuvable : ";
+        QTest::newRow("solver fails") << TwoPushes << "echo 'cannot read the set' >&2; exit 2" << 4000000LL
+                                      << "Le solveur a échoué" << "Le programme de résolution ";
+        QTest::newRow("solver says nothing") << TwoPushes << "exit 0" << 4000000LL << "Le solveur n'a rien répondu"
+                                             << "";
+    }
+
+    void solveAnswers()
+    {
+        QFETCH(QString, level);
+        QFETCH(QString, solver);
+        QFETCH(long long, maxStates);
+        QFETCH(QString, answer);
+        QFETCH(QString, error);
+        if (solver == QLatin1String("missing")) UseSolver(folder.filePath(QStringLiteral("no-such-solver")));
+        else if (solver != QLatin1String("real")) UseSolver(FakeSolver(solver.toUtf8()));
+        OpenLevels({BlankBoard(), BoardFrom(level)});
+        form->ScrollBar->setValue(1);
+        form->SolveMaxStates = maxStates;
+        form->SolveTimeLimit = 300;
+
+        QTest::mouseClick(form->Solve, Qt::LeftButton);
+        // The click returns at once; the window keeps working meanwhile.
+        QCOMPARE(form->SolveResult->text(), QStringLiteral("Recherche d'une solution…"));
+        QTest::mouseClick(form->Bkg, Qt::LeftButton, {}, CellCentre(3, 3));
+        QCOMPARE(form->Set.Levels[1][3 + 16 * 3], niv::Wall);
+        QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+        form->UndoClick();  // the level is as it was asked about again
+        QTRY_COMPARE_WITH_TIMEOUT(form->SolveResult->text(), answer, 20000);
+        QVERIFY(!form->Solver.Running());
+        const QStringList errors = prompts->Texts(QStringLiteral("error"));
+        QCOMPARE(errors.size(), error.isEmpty() ? 0 : 1);
+        if (!error.isEmpty()) QVERIFY2(errors.first().startsWith(error), qPrintable(errors.first()));
+        if (solver.contains(QLatin1String("cannot read"))) QVERIFY(errors.first().endsWith(QLatin1String("cannot read the set")));
+        if (solver == QLatin1String("missing")) QVERIFY(errors.first().contains(QLatin1String("no-such-solver")));
+
+        // The answer belongs to that level: another level shows none.
+        form->ScrollBar->setValue(0);
+        QCOMPARE(form->SolveResult->text(), QString());
+        form->ScrollBar->setValue(1);
+        QCOMPARE(form->SolveResult->text(), answer);
+    }
+
+    // The solution found plays one step per F3 in test mode, each slide shown
+    // on the board, and puts out every flame.
+    void solutionPlaysStepByStep()
+    {
+        OpenLevels({BoardFrom(TwoPushes)});
+        QTest::mouseClick(form->Solve, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(form->SolveResult->text(), QStringLiteral("Niveau résoluble en 2 poussées"), 20000);
+        QCOMPARE(form->Solution.actions, (QStringList{"down", "right"}));
+        QTest::mouseClick(form->Play, Qt::LeftButton);
+        QVERIFY(form->Testing());
+        // A move of the author's own first: F3 starts the solution over.
+        QTest::keyClick(form.get(), Qt::Key_Right);
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        QCOMPARE(form->TestBoard[1 + 16 * 10], niv::Ball);  // slid down to the bottom row
+        QCOMPARE(form->TestBoard[1 + 16 * 1], niv::Empty);
+        QCOMPARE(PictureMismatch(*form, form->TestBoard), QString());
+        QCOMPARE(form->SolveResult->text(), QStringLiteral("Solution : coup 1 / 2 (F3 : suivant)"));
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        QCOMPARE(form->TestBoard[14 + 16 * 10], niv::Ball);
+        QCOMPARE(std::count(form->TestBoard.begin(), form->TestBoard.end(), niv::Flame), 0);
+        QCOMPARE(PictureMismatch(*form, form->TestBoard), QString());
+        QCOMPARE(form->SolveResult->text(), QStringLiteral("Solution jouée : 2 coups. F3 la rejoue."));
+        QCOMPARE(form->Set.Levels[0], BoardFrom(TwoPushes));  // the set is untouched
+        QCOMPARE(form->Set.Stack()->count(), 0);
+    }
+
+    void stepWithoutASolution()
+    {
+        OpenLevels({BoardFrom(TwoPushes)});
+        QTest::mouseClick(form->Play, Qt::LeftButton);
+        QTest::keyClick(form.get(), Qt::Key_F3);
+        QCOMPARE(form->TestBoard, BoardFrom(TwoPushes));
+        QCOMPARE(form->SolveResult->text(), QStringLiteral("Aucune solution connue : cliquez d'abord sur Résoudre."));
+    }
+
+    // The check before a save: the doubtful levels are listed and the author
+    // chooses. Non writes nothing; Oui saves.
+    void saveCheck_data()
+    {
+        QTest::addColumn<std::vector<TBoard>>("levels");
+        QTest::addColumn<QString>("solver");
+        QTest::addColumn<QStringList>("lines");  // empty: no question
+        QTest::addColumn<bool>("oui");
+        QTest::newRow("all solvable") << std::vector<TBoard>{BoardFrom(TwoPushes), BoardFrom(OnePush)} << "real"
+                                      << QStringList{} << false;
+        QTest::newRow("unsolvable, Non") << std::vector<TBoard>{BoardFrom(OnePush), BoardFrom(WalledIn)} << "real"
+                                         << QStringList{"Niveau 1 : ce niveau n'a pas de solution."} << false;
+        QTest::newRow("unsolvable, Oui") << std::vector<TBoard>{BoardFrom(WalledIn)} << "real"
+                                         << QStringList{"Niveau 0 : ce niveau n'a pas de solution."} << true;
+        QTest::newRow("two balls and two crates")
+            << std::vector<TBoard>{WithTwo(OnePush, niv::Ball), BoardFrom(OnePush), WithTwo(TwoPushes, niv::Crate)}
+            << "real" << QStringList{"Niveau 0 : il y a 2 boules.", "Niveau 2 : il y a 2 caisses."} << false;
+        QTest::newRow("two balls, no solver") << std::vector<TBoard>{WithTwo(WalledIn, niv::Ball)} << "missing"
+                                              << QStringList{"Niveau 0 : il y a 2 boules."} << true;
+        QTest::newRow("unsolvable, no solver") << std::vector<TBoard>{BoardFrom(WalledIn)} << "missing"
+                                               << QStringList{} << false;
+    }
+
+    void saveCheck()
+    {
+        QFETCH(std::vector<TBoard>, levels);
+        QFETCH(QString, solver);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, oui);
+        if (solver == QLatin1String("missing")) UseSolver(folder.filePath(QStringLiteral("no-such-solver")));
+        OpenLevels(levels);
+        const QByteArray old = ReadFile(path);
+        // A change to save: one more wall on level 0.
+        QTest::mouseClick(form->Bkg, Qt::LeftButton, {}, CellCentre(12, 2));
+        prompts->answers = {oui ? TPrompts::Answer::Yes : TPrompts::Answer::No};
+        QTest::mouseClick(form->Save, Qt::LeftButton);
+
+        const QChar cr(13);
+        const QStringList questions = prompts->Texts(QStringLiteral("confirm"));
+        if (lines.isEmpty()) {
+            QCOMPARE(questions, QStringList());
+        } else {
+            QCOMPARE(questions, QStringList{QStringLiteral("Vérification des niveaux :") + cr + lines.join(cr) + cr + cr +
+                                            QStringLiteral("Enregistrer quand même ?")});
+        }
+        QCOMPARE(prompts->Texts(QStringLiteral("error")), QStringList());
+        const bool saved = lines.isEmpty() || oui;
+        QCOMPARE(ReadFile(path), saved ? Bytes(form->Set.Levels) : old);
+        QCOMPARE(form->Set.Modified, !saved);
+    }
+
+    // The check button reports on the whole set.
+    void checkButton_data()
+    {
+        QTest::addColumn<std::vector<TBoard>>("levels");
+        QTest::addColumn<QString>("solver");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("shown");
+        const QString cr(QChar(13));
+        QTest::newRow("all good") << std::vector<TBoard>{BoardFrom(TwoPushes), BoardFrom(OnePush)} << "real" << ""
+                                  << "Les 2 niveaux sont jouables et ont une solution.";
+        QTest::newRow("every problem in level order")
+            << std::vector<TBoard>{BoardFrom(OnePush), BlankBoard(), BoardFrom(WalledIn), WithTwo(OnePush, niv::Ball)}
+            << "real"
+            << "Niveau 1 : il manque la boule." + cr + "Niveau 1 : il manque la caisse." + cr +
+                   "Niveau 1 : il n'y a pas de flamme." + cr + "Niveau 2 : ce niveau n'a pas de solution." + cr +
+                   "Niveau 3 : il y a 2 boules."
+            << "";
+        QTest::newRow("no solver") << std::vector<TBoard>{BoardFrom(WalledIn)} << "missing"
+                                   << "Le programme de résolution calbra-solve est introuvable : les solutions n'ont "
+                                      "pas été vérifiées."
+                                   << "";
+    }
+
+    void checkButton()
+    {
+        QFETCH(std::vector<TBoard>, levels);
+        QFETCH(QString, solver);
+        QFETCH(QString, error);
+        QFETCH(QString, shown);
+        if (solver == QLatin1String("missing")) UseSolver(folder.filePath(QStringLiteral("no-such-solver")));
+        OpenLevels(levels);
+        QTest::mouseClick(form->Check, Qt::LeftButton);
+        QCOMPARE(prompts->Texts(QStringLiteral("error")), error.isEmpty() ? QStringList() : QStringList{error});
+        QCOMPARE(form->SolveResult->text(), shown);
+        QVERIFY(!form->Set.Modified);
+    }
+
+    // A solver that never ends holds the check up to its time limit only.
+    void slowSolverDuringTheSaveCheck()
+    {
+        UseSolver(FakeSolver("exec sleep 30"));
+        OpenLevels({BoardFrom(WalledIn)});
+        form->CheckTimeLimit = 300;
+        QTest::mouseClick(form->Bkg, Qt::LeftButton, {}, CellCentre(12, 2));
+        QTest::mouseClick(form->Save, Qt::LeftButton);
+        QCOMPARE(prompts->Texts(QStringLiteral("confirm")), QStringList());
+        QCOMPARE(ReadFile(path), Bytes(form->Set.Levels));
+    }
+};
+
+QTEST_MAIN(SolverTest)
+#include "SolverTest.moc"
