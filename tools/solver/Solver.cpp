@@ -260,7 +260,6 @@ public:
         }
         figures.shortestSolutions = ways[0];
         figures.crateInEveryShortest = waysWithoutCrate[0] == 0;
-        figures.flameOrderForced = flameOrder[0] != kMixed;
 
         // A shortest solution, with the pushes in it that put flames out.
         std::vector<std::uint8_t> moves;
@@ -274,6 +273,7 @@ public:
             }
         }
         figures.actions = ActionsOf(moves);
+        figures.flameOrderForced = flameOrder[0] != kMixed && figures.flamePushes >= 2;
 
         // Whether any solution leaves the crate alone: the states reached
         // without pushing the crate.
@@ -439,6 +439,32 @@ cLevelFigures AnalyseLevel(const char* record, const cSolveOptions& options)
     pushes.freeSwitches = true;
     figures.fewestPushes = SolveLevel(record, pushes).Pushes();
     return figures;
+}
+
+std::string FormatFigures(const cLevelFigures& figures)
+{
+    auto count = [](std::uint64_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    switch (figures.status) {
+    case eSolveStatus::Unfit: return "not fit for play: " + figures.problem;
+    case eSolveStatus::TooLarge: return "given up after " + count(figures.positions, "position", "positions");
+    case eSolveStatus::Unsolvable:
+        return "no solution, " + count(figures.positions, "position", "positions") + " searched";
+    case eSolveStatus::Solved: break;
+    }
+    int switches = 0;
+    for (eAction action : figures.actions) switches += action == eAction::Switch;
+    std::string text = count(figures.moves, "move", "moves") + " (" + count(figures.fewestPushes, "slide", "slides") +
+                       ", " + count(switches, "switch", "switches") + "), " +
+                       count(figures.flames, "flame", "flames") + ", " +
+                       count(figures.positions, "position", "positions") + ", " +
+                       std::to_string(figures.deadPositions) + " dead, " +
+                       count(figures.shortestSolutions, "shortest solution", "shortest solutions");
+    if (figures.crateInEveryShortest) text += ", crate in every shortest";
+    if (figures.crateNeeded) text += ", crate needed";
+    if (figures.flameOrderForced) text += ", flame order forced";
+    return text;
 }
 
 bool ReplaySolves(const char* record, const std::vector<eAction>& actions, int frameMilliseconds)

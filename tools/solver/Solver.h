@@ -80,8 +80,8 @@ struct cLevelFigures {
     bool crateNeeded = false;
     // Pushes of the shortest solution above that put out at least one flame.
     int flamePushes = 0;
-    // Every shortest solution puts the flames out in the same groups and in
-    // the same order.
+    // The flames go out in at least two pushes, and every shortest solution
+    // puts them out in the same groups and in the same order.
     bool flameOrderForced = false;
 };
 
@@ -90,6 +90,12 @@ struct cLevelFigures {
 // active) and gives its figures. With status TooLarge the figures are
 // unknown (-1 and 0); with Unsolvable every position is dead.
 cLevelFigures AnalyseLevel(const char* record, const cSolveOptions& options = {});
+
+// The figures in one line, for authors: "23 moves (18 slides, 4 switches),
+// 7 flames, 1234 positions, 56 dead, 3 shortest solutions" followed by
+// ", crate in every shortest", ", crate needed" and ", flame order forced"
+// where they hold. Only the status for a level that has no answer.
+std::string FormatFigures(const cLevelFigures& figures);
 
 // Plays actions on a record as the game does: frames of frameMilliseconds at
 // the game's speed, a switch only while no piece moves. True when the last
