@@ -130,8 +130,8 @@ cJudged Judge(const std::string& record)
     score -= std::log2(static_cast<double>(f.shortestSolutions));
     if (f.deadPositions > 0) score += 3.0 + 6.0 * static_cast<double>(f.deadPositions) / f.positions;
     else if (settings.traps) score -= 20.0;
-    if (f.crateInEveryShortest) score += 2.0;
-    if (f.crateNeeded) score += 2.0;
+    if (f.crateInEveryShortest) score += 4.0;
+    if (f.crateNeeded) score += 4.0;
     else if (settings.crate) score -= 20.0;
     if (f.flameOrderForced) score += 1.0 + 0.5 * std::min(f.flamePushes, 6);
     judged.score = score;
@@ -196,11 +196,11 @@ std::string Mutate(std::string record, cRandom& random)
     return record;
 }
 
-// Removes walls and flames whose removal does not make the level worse.
+// Removes walls and flames whose removal does not make the level worse, in
+// one pass over the board.
 std::string Simplify(std::string record, cJudged& judged)
 {
-    for (bool changed = true; changed;) {
-        changed = false;
+    {
         for (int i = 0; i < kBoardSize; ++i) {
             if (!InRegion(i)) continue;
             if (record[i] == 'W' && (settings.keepWalls || !settings.walls.empty())) continue;
@@ -211,7 +211,6 @@ std::string Simplify(std::string record, cJudged& judged)
             if (next.score >= judged.score) {
                 record = simpler;
                 judged = next;
-                changed = true;
             }
         }
     }
