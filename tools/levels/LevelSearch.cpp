@@ -316,8 +316,8 @@ int main(int argc, char** argv)
         }
         std::printf("level: seed %llu design %d\n%s", static_cast<unsigned long long>(settings.seed), n,
                     DesignGrid(design).c_str());
-        std::printf("; %s\n; score %.2f: %s\n\n", FormatFigures(judged.figures).c_str(), judged.score,
-                    FormatActions(judged.figures.actions).c_str());
+        std::printf("; figures: %s\n; score: %.2f\n; solution: %s\n\n", FormatFigures(judged.figures).c_str(),
+                    judged.score, FormatActions(judged.figures.actions).c_str());
         std::fflush(stdout);
     }
     return 0;
