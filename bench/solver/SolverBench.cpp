@@ -1,6 +1,8 @@
 // Solver speed: positions searched per second on the hardest level of each
 // shipped set (the one with the longest shortest solution; the most
-// positions searched breaks ties), for both ways of counting a solution.
+// positions searched breaks ties), for both ways of counting a solution,
+// and for the full search behind a level's figures (states there are
+// positions: either piece active counts once).
 //
 //   bench-solver [LEVELS_FOLDER]
 //
@@ -56,6 +58,25 @@ void Measure(const cHardest& level, bool freeSwitches)
                 solution.states, runs, 1000.0 * seconds / runs, states / seconds);
 }
 
+// The full search of every reachable position that gives a level's figures,
+// as the level search tool runs it for every board it judges.
+void MeasureFigures(const cHardest& level)
+{
+    std::size_t positions = 0;
+    int runs = 0;
+    cLevelFigures figures;
+    const std::clock_t begin = std::clock();
+    double seconds = 0;
+    do {
+        figures = AnalyseLevel(level.record.data());
+        positions += figures.positions;
+        ++runs;
+        seconds = static_cast<double>(std::clock() - begin) / CLOCKS_PER_SEC;
+    } while (seconds < kMeasureSeconds);
+    std::printf("| %-20s | %5d | %-7s | %6d | %8zu | %5d | %9.2f | %12.0f |\n", level.set.c_str(), level.index,
+                "figures", figures.moves, figures.positions, runs, 1000.0 * seconds / runs, positions / seconds);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,6 +118,7 @@ int main(int argc, char** argv)
     for (const cHardest& level : hardest) {
         Measure(level, false);
         Measure(level, true);
+        MeasureFigures(level);
     }
     std::printf("\nHardest of all: %s, level %d, %d moves.\n", hardest[top].set.c_str(), hardest[top].index,
                 hardest[top].solution.Length());

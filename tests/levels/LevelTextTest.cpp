@@ -10,8 +10,8 @@
 
 namespace {
 
-// Two small levels: a room with the pieces and two flames; then a board
-// whose every tile kind sits in a corner.
+// Two small levels: a room with the pieces and two flames, with notes below
+// it; then a board whose every tile kind sits in a corner.
 const char kDesign[] =
     "; a comment line\n"
     "level: First room\n"
@@ -27,7 +27,10 @@ const char kDesign[] =
     "#..............#\n"
     "#.........F...C#\n"
     "################\n"
+    "; figures: 3 moves (3 slides, 0 switches)\n"
+    ";other note  \n"
     "\n"
+    "; not a note: a blank line stands before it\n"
     "level:   Corners  \r\n"
     "B..............C\r\n"
     "................\n"
@@ -77,9 +80,14 @@ TEST(LevelText, ReadsTilesTitlesAndLines)
     EXPECT_EQ("First room", file.levels[0].title);
     EXPECT_EQ(2, file.levels[0].line);
     EXPECT_EQ(FirstRecord(), file.levels[0].record);
+    EXPECT_EQ((std::vector<std::string>{"figures: 3 moves (3 slides, 0 switches)", "other note"}),
+              file.levels[0].notes);
+    EXPECT_EQ("3 moves (3 slides, 0 switches)", FiguresNote(file.levels[0]));
     EXPECT_EQ("Corners", file.levels[1].title);
-    EXPECT_EQ(16, file.levels[1].line);
+    EXPECT_EQ(19, file.levels[1].line);
     EXPECT_EQ(SecondRecord(), file.levels[1].record);
+    EXPECT_TRUE(file.levels[1].notes.empty());
+    EXPECT_EQ("", FiguresNote(file.levels[1]));
 }
 
 TEST(LevelText, GridShowsRecordInDesignNotation)

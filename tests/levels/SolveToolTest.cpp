@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -54,6 +55,49 @@ TEST(SolveTool, PrintsEachLevelsAnswerAndFailsWhenOneHasNone)
     EXPECT_EQ("Good.niv: 2 levels\n  moves: 1 4\nMixed.niv: 3 levels\n  moves: 4 - -\n", folder.Read("summary.txt"));
     EXPECT_EQ(0, RunProgram({CALBRA_SOLVER, "-s", "-p", "Good.niv"}, "pushes.txt"));
     EXPECT_EQ("Good.niv: 2 levels\n  pushes: 1 2\n", folder.Read("pushes.txt"));
+}
+
+TEST(SolveTool, FiguresFollowEachLevelLineOnRequest)
+{
+    TempGameFolder folder;
+    folder.Write("Good.niv", kOneRoll + kPocket);
+    folder.Write("Blocked.niv", kBlocked);
+    ASSERT_EQ(0, RunProgram({CALBRA_SOLVER, "Good.niv"}, "plain.txt"));
+    ASSERT_EQ(0, RunProgram({CALBRA_SOLVER, "--figures", "Good.niv"}, "figures.txt"));
+    std::string plain = folder.Read("plain.txt"), figures = folder.Read("figures.txt");
+    // The ball rolls right at once; or the crate first slides to the flame,
+    // and the ball then stops against it on the flame's tile.
+    const std::string first = "    figures: 1 move (1 slide, 0 switches), 1 flame, 4 positions, 0 dead, "
+                              "1 shortest solution\n";
+    std::size_t at = figures.find(first);
+    ASSERT_NE(std::string::npos, at) << figures;
+    // Each figures line stands right below its level's line, which is unchanged.
+    std::size_t levelLine = figures.rfind("  level 0: 1 move (1 push, 0 switches), ", at);
+    ASSERT_NE(std::string::npos, levelLine) << figures;
+    EXPECT_EQ(at, figures.find('\n', levelLine) + 1) << figures;
+    EXPECT_NE(std::string::npos,
+              figures.find("  level 1: 4 moves (2 pushes, 2 switches), ", at) ) << figures;
+    EXPECT_NE(std::string::npos, figures.find("    figures: 4 moves (2 slides, 2 switches), 1 flame, ")) << figures;
+    // Without the option, nothing but the level lines.
+    EXPECT_EQ(std::string::npos, plain.find("figures:")) << plain;
+    std::string withoutFigures;
+    std::istringstream lines(figures);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("    figures: ") != 0) withoutFigures += line + "\n";
+    std::string plainWithoutTimes = plain, figuresWithoutTimes = withoutFigures;
+    for (std::string* text : {&plainWithoutTimes, &figuresWithoutTimes}) {
+        for (std::size_t ms; (ms = text->find(" ms: ")) != std::string::npos;) {
+            std::size_t from = text->rfind(", ", ms);
+            text->replace(from, ms + 5 - from, "|");
+        }
+    }
+    EXPECT_EQ(plainWithoutTimes, figuresWithoutTimes);
+
+    // Ball at 0 or 2 with the crate at 3; ball at 0, 2 or 6 with it at 7;
+    // ball at 0 with it at 1.
+    EXPECT_EQ(1, RunProgram({CALBRA_SOLVER, "-f", "Blocked.niv"}, "blocked.txt"));
+    std::string blocked = folder.Read("blocked.txt");
+    EXPECT_NE(std::string::npos, blocked.find("    figures: no solution, 6 positions searched\n")) << blocked;
 }
 
 TEST(SolveTool, ReportsUsageAndFileErrors)

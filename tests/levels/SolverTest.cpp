@@ -161,3 +161,83 @@ TEST(Solver, ReplayFailsForWrongOrOverlongSolutions)
     EXPECT_FALSE(ReplaySolves(record.data(), Keys("RSDSRL")));
     EXPECT_FALSE(ReplaySolves(record.data(), Keys("RSDSRS")));
 }
+
+TEST(Solver, AnalysisCountsPositionsTrapsAndShortestSolutions)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        eSolveStatus status;
+        int moves, fewestPushes;
+        std::size_t positions, dead;
+        std::uint64_t shortestSolutions;
+        bool crateInEveryShortest, crateNeeded;
+        int flamePushes;
+        bool flameOrderForced;
+    };
+    const std::vector<Case> cases = {
+        // Rolling right first passes the first flame and leaves the ball at
+        // the crate with no stop above the shaft: the crate can then only
+        // slide to the wall or to the ball. Ten positions, three of them
+        // (ball at the crate, ball back at the start, crate beside it) dead.
+        {"a flame parks the crate", {"B....F...C", "#####.", "#####.", "#####F"}, eSolveStatus::Solved, 5, 3, 10,
+         3, 1, true, true, 2, true},
+        // Right then down, or down (the crate stops the ball) then right.
+        {"two ways round the corner", {"B..", "...", "..F", "C"}, eSolveStatus::Solved, 2, 2, 0, 0, 2, false, false,
+         1, false},
+        // Either flame may go first.
+        {"flames in either order", {"B.F", "...", "F..", "C"}, eSolveStatus::Solved, 3, 3, 0, 0, 0, false, false, 2,
+         false},
+        // Ball and crate in a corridor: the crate stops in front of the flame,
+        // the ball against the crate. Three positions, all dead.
+        {"no way past the crate", {"BC.F"}, eSolveStatus::Unsolvable, -1, -1, 3, 3, 0, false, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        std::string record = Board(c.rows);
+        cLevelFigures figures = AnalyseLevel(record.data());
+        ASSERT_EQ(c.status, figures.status) << c.name;
+        EXPECT_EQ(c.moves, figures.moves) << c.name;
+        EXPECT_EQ(c.fewestPushes, figures.fewestPushes) << c.name;
+        if (c.positions) EXPECT_EQ(c.positions, figures.positions) << c.name;
+        EXPECT_EQ(c.dead, figures.deadPositions) << c.name;
+        if (c.shortestSolutions) EXPECT_EQ(c.shortestSolutions, figures.shortestSolutions) << c.name;
+        EXPECT_EQ(c.crateInEveryShortest, figures.crateInEveryShortest) << c.name;
+        EXPECT_EQ(c.crateNeeded, figures.crateNeeded) << c.name;
+        EXPECT_EQ(c.flamePushes, figures.flamePushes) << c.name;
+        EXPECT_EQ(c.flameOrderForced, figures.flameOrderForced) << c.name;
+        if (c.status != eSolveStatus::Solved) continue;
+        // The analysis agrees with the plain search, and its solution plays.
+        cSolution solution = SolveLevel(record.data());
+        EXPECT_EQ(solution.Length(), figures.moves) << c.name;
+        EXPECT_EQ(static_cast<std::size_t>(figures.moves), figures.actions.size()) << c.name;
+        EXPECT_TRUE(ReplaySolves(record.data(), figures.actions)) << c.name << ": " << FormatActions(figures.actions);
+    }
+}
+
+TEST(Solver, AnalysisGivesUpBeyondTheStateLimitAndRefusesUnfitLevels)
+{
+    std::string record = Board({kOpen, ".B..............", kOpen, kOpen, kOpen, "........F.......", kOpen, kOpen,
+                                kOpen, kOpen, "..............C.", kOpen});
+    cSolveOptions options;
+    options.maxStates = 5;
+    cLevelFigures figures = AnalyseLevel(record.data(), options);
+    EXPECT_EQ(eSolveStatus::TooLarge, figures.status);
+    EXPECT_EQ(-1, figures.moves);
+    EXPECT_EQ("given up after 6 positions", FormatFigures(figures));
+    figures = AnalyseLevel(Board({"B.....F"}).data());
+    EXPECT_EQ(eSolveStatus::Unfit, figures.status);
+    EXPECT_EQ("not fit for play: no crate", FormatFigures(figures));
+}
+
+TEST(Solver, FiguresReadAsOneLine)
+{
+    cLevelFigures trap = AnalyseLevel(Board({"B....F...C", "#####.", "#####.", "#####F"}).data());
+    EXPECT_EQ("5 moves (3 slides, 2 switches), 2 flames, 10 positions, 3 dead, 1 shortest solution, crate in every "
+              "shortest, crate needed, flame order forced",
+              FormatFigures(trap));
+    cLevelFigures open = AnalyseLevel(Board({"B..", "...", "..F", "C"}).data());
+    EXPECT_EQ("2 moves (2 slides, 0 switches), 1 flame, " + std::to_string(open.positions) +
+                  " positions, 0 dead, 2 shortest solutions",
+              FormatFigures(open));
+    EXPECT_EQ("no solution, 3 positions searched", FormatFigures(AnalyseLevel(Board({"BC.F"}).data())));
+}

@@ -81,9 +81,22 @@ cDesignFile ParseDesigns(const std::string& text)
                 level.record[column + kBoardColumns * row] = tile;
             }
         }
+        for (; whole && i < lines.size() && !lines[i].empty() && lines[i][0] == ';'; ++i) {
+            std::string note = lines[i].substr(1);
+            note.erase(0, note.find_first_not_of(' '));
+            level.notes.push_back(note);
+        }
         if (whole) file.levels.push_back(level);
     }
     return file;
+}
+
+std::string FiguresNote(const cLevelDesign& level)
+{
+    const std::string key = "figures: ";
+    for (const std::string& note : level.notes)
+        if (note.compare(0, key.size(), key) == 0) return note.substr(key.size());
+    return "";
 }
 
 std::string DesignGrid(const std::string& record)

@@ -26,6 +26,15 @@ const char kUsage[] =
     "  -p, --pushes        fewest pushes instead: switches cost nothing\n"
     "  -m, --max-states N  give up on a level beyond N positions (default 4000000)\n"
     "  -s, --summary       one line per set: the lengths of its levels in order\n"
+    "  -f, --figures       after each level a line \"    figures: ...\": its shortest\n"
+    "                      length in key presses, the fewest slides (pushes) when\n"
+    "                      switches cost nothing, the switches of the shortest\n"
+    "                      solution, its flames, the positions reachable from the\n"
+    "                      start and how many of them are dead (the level can no\n"
+    "                      longer be solved from them), how many shortest\n"
+    "                      solutions there are, and whether every shortest solution\n"
+    "                      moves the crate, every solution needs it, and every\n"
+    "                      shortest solution puts the flames out in one order\n"
     "  -h, --help          this text\n"
     "\n"
     "Exit status: 0 when every level solved has a solution, 1 when a level has\n"
@@ -35,6 +44,7 @@ const char kUsage[] =
 struct cOptions {
     int level = -1;
     bool summary = false;
+    bool figures = false;
     cSolveOptions solve;
     std::vector<std::string> files;
 };
@@ -70,6 +80,8 @@ bool ParseArguments(int argc, char** argv, cOptions& options)
             options.solve.freeSwitches = true;
         } else if (arg == "-s" || arg == "--summary") {
             options.summary = true;
+        } else if (arg == "-f" || arg == "--figures") {
+            options.figures = true;
         } else if (arg == "-h" || arg == "--help") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -140,6 +152,8 @@ bool SolveSet(const std::string& path, const std::vector<char>& bytes, const cOp
         }
         lengths += (lengths.empty() ? "" : " ") + length;
         if (!options.summary) std::printf("  level %d: %s\n", index, line.c_str());
+        if (options.figures && !options.summary)
+            std::printf("    figures: %s\n", FormatFigures(AnalyseLevel(record, options.solve)).c_str());
     }
     if (options.summary)
         std::printf("  %s: %s\n", options.solve.freeSwitches ? "pushes" : "moves", lengths.c_str());

@@ -71,6 +71,9 @@ public:
         return true;
     }
 
+    // The index of a known state.
+    std::uint32_t IndexOf(const cState& state) const { return slots[Find(state)]; }
+
 private:
     std::vector<std::uint32_t> slots;
 
@@ -97,17 +100,18 @@ private:
 // direction and 4 switches; with free switches 0-3 push the ball and 4-7 the
 // crate.
 constexpr std::uint8_t kSwitchMove = 4;
+// What a move did besides moving a piece.
+constexpr std::uint8_t kCrateMoved = 1;
+constexpr std::uint8_t kFlameOut = 2;
 
 class cSearch {
 public:
     cSearch(const char* record, bool freeSwitches) : freeSwitches(freeSwitches)
     {
-        flameIndex.fill(-1);
         for (int i = 0; i < kBoardSize; ++i) {
             char tile = record[i];
             fixedTiles[i] = (tile == 'B' || tile == 'C' || tile == 'F') ? 'V' : tile;
             if (tile == 'F') {
-                flameIndex[i] = static_cast<int>(flameTiles.size());
                 start.flames[flameTiles.size() / 64] |= std::uint64_t(1) << (flameTiles.size() % 64);
                 flameTiles.push_back(i);
             }
@@ -127,7 +131,8 @@ public:
             MakeRecord(state);
             for (int move = 0; move < moveCount; ++move) {
                 cState after;
-                if (!Apply(state, static_cast<std::uint8_t>(move), after)) continue;
+                std::uint8_t flags = 0;
+                if (!Apply(state, static_cast<std::uint8_t>(move), after, flags)) continue;
                 if (!table.Add(after, next, static_cast<std::uint8_t>(move))) continue;
                 if (after.NoFlame()) {
                     solution.status = eSolveStatus::Solved;
@@ -147,10 +152,150 @@ public:
         return solution;
     }
 
+    // Searches every reachable position (a solved one ends the level, so
+    // nothing is searched beyond it) and fills in the figures.
+    void Analyse(std::size_t maxStates, cLevelFigures& figures)
+    {
+        table.Add(start, cStateTable::kNone, 0);
+        // The moves out of state i are edges[edgeStart[i] .. edgeStart[i + 1]).
+        std::vector<std::uint32_t> edgeStart{0};
+        std::vector<std::uint32_t> edgeTarget;
+        std::vector<std::uint8_t> edgeFlags;
+        std::vector<std::uint8_t> edgeMove;
+        for (std::uint32_t next = 0; next < table.states.size(); ++next) {
+            const cState state = table.states[next];
+            if (!state.NoFlame()) {
+                MakeRecord(state);
+                for (std::uint8_t move = 0; move <= kSwitchMove; ++move) {
+                    cState after;
+                    std::uint8_t flags = 0;
+                    if (!Apply(state, move, after, flags)) continue;
+                    table.Add(after, next, move);
+                    if (table.states.size() > maxStates) {
+                        figures.status = eSolveStatus::TooLarge;
+                        figures.positions = table.states.size();
+                        return;
+                    }
+                    edgeTarget.push_back(table.IndexOf(after));
+                    edgeFlags.push_back(flags);
+                    edgeMove.push_back(move);
+                }
+            }
+            edgeStart.push_back(static_cast<std::uint32_t>(edgeTarget.size()));
+        }
+        const std::uint32_t count = static_cast<std::uint32_t>(table.states.size());
+
+        // Key presses still needed from each state, breadth first backwards
+        // from the solved states.
+        std::vector<std::uint32_t> reverseStart(count + 1, 0), reverseSource(edgeTarget.size());
+        for (std::uint32_t target : edgeTarget) ++reverseStart[target + 1];
+        for (std::uint32_t i = 0; i < count; ++i) reverseStart[i + 1] += reverseStart[i];
+        {
+            std::vector<std::uint32_t> fill(reverseStart.begin(), reverseStart.end() - 1);
+            for (std::uint32_t i = 0; i < count; ++i)
+                for (std::uint32_t e = edgeStart[i]; e < edgeStart[i + 1]; ++e) reverseSource[fill[edgeTarget[e]]++] = i;
+        }
+        constexpr std::uint32_t kFar = cStateTable::kNone;
+        std::vector<std::uint32_t> toGo(count, kFar), order;
+        order.reserve(count);
+        for (std::uint32_t i = 0; i < count; ++i)
+            if (table.states[i].NoFlame()) {
+                toGo[i] = 0;
+                order.push_back(i);
+            }
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            std::uint32_t i = order[k];
+            for (std::uint32_t r = reverseStart[i]; r < reverseStart[i + 1]; ++r) {
+                std::uint32_t source = reverseSource[r];
+                if (toGo[source] != kFar) continue;
+                toGo[source] = toGo[i] + 1;
+                order.push_back(source);
+            }
+        }
+
+        // Positions count once whichever piece is active: a switch turns one
+        // into the other, so both are reached and both are dead or not.
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (!table.states[i].ballActive) continue;
+            ++figures.positions;
+            if (toGo[i] == kFar) ++figures.deadPositions;
+        }
+        if (toGo[0] == kFar) {
+            figures.status = eSolveStatus::Unsolvable;
+            return;
+        }
+        figures.status = eSolveStatus::Solved;
+        figures.moves = static_cast<int>(toGo[0]);
+
+        // Along the moves that bring a state one press nearer its end, in
+        // the order of the backward search (nearest first): how many
+        // shortest solutions start there, how many of them leave the crate
+        // alone, and the order in which they put the flames out.
+        constexpr std::uint64_t kMany = ~std::uint64_t(0);
+        auto add = [](std::uint64_t a, std::uint64_t b) { return a > kMany - b ? kMany : a + b; };
+        constexpr std::uint64_t kMixed = 0;
+        std::vector<std::uint64_t> ways(count, 0), waysWithoutCrate(count, 0), flameOrder(count, 0);
+        for (std::uint32_t i : order) {
+            if (toGo[i] == 0) {
+                ways[i] = waysWithoutCrate[i] = 1;
+                flameOrder[i] = 1;
+                continue;
+            }
+            bool first = true;
+            for (std::uint32_t e = edgeStart[i]; e < edgeStart[i + 1]; ++e) {
+                std::uint32_t target = edgeTarget[e];
+                if (toGo[target] + 1 != toGo[i]) continue;
+                ways[i] = add(ways[i], ways[target]);
+                if (!(edgeFlags[e] & kCrateMoved)) waysWithoutCrate[i] = add(waysWithoutCrate[i], waysWithoutCrate[target]);
+                std::uint64_t sequence = flameOrder[target];
+                if (sequence != kMixed && (edgeFlags[e] & kFlameOut)) {
+                    std::uint64_t h = sequence;
+                    for (std::uint64_t word : table.states[target].flames) h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+                    sequence = (h ^ (h >> 31)) | 1;
+                }
+                if (first) flameOrder[i] = sequence;
+                else if (flameOrder[i] != sequence) flameOrder[i] = kMixed;
+                first = false;
+            }
+        }
+        figures.shortestSolutions = ways[0];
+        figures.crateInEveryShortest = waysWithoutCrate[0] == 0;
+
+        // A shortest solution, with the pushes in it that put flames out.
+        std::vector<std::uint8_t> moves;
+        for (std::uint32_t i = 0; toGo[i] != 0;) {
+            for (std::uint32_t e = edgeStart[i]; e < edgeStart[i + 1]; ++e) {
+                if (toGo[edgeTarget[e]] + 1 != toGo[i]) continue;
+                moves.push_back(edgeMove[e]);
+                if (edgeFlags[e] & kFlameOut) ++figures.flamePushes;
+                i = edgeTarget[e];
+                break;
+            }
+        }
+        figures.actions = ActionsOf(moves);
+        figures.flameOrderForced = flameOrder[0] != kMixed && figures.flamePushes >= 2;
+
+        // Whether any solution leaves the crate alone: the states reached
+        // without pushing the crate.
+        std::vector<std::uint8_t> seen(count, 0);
+        std::vector<std::uint32_t> stack{0};
+        seen[0] = 1;
+        figures.crateNeeded = true;
+        while (!stack.empty() && figures.crateNeeded) {
+            std::uint32_t i = stack.back();
+            stack.pop_back();
+            if (toGo[i] == 0) figures.crateNeeded = false;
+            for (std::uint32_t e = edgeStart[i]; e < edgeStart[i + 1]; ++e) {
+                if ((edgeFlags[e] & kCrateMoved) || seen[edgeTarget[e]]) continue;
+                seen[edgeTarget[e]] = 1;
+                stack.push_back(edgeTarget[e]);
+            }
+        }
+    }
+
 private:
     bool freeSwitches;
     char fixedTiles[kBoardSize];
-    std::array<int, kBoardSize> flameIndex;
     std::vector<int> flameTiles;
     cState start;
     cStateTable table;
@@ -169,32 +314,43 @@ private:
     }
 
     // Plays one move from the state whose record was made last; false when
-    // it changes nothing.
-    bool Apply(const cState& state, std::uint8_t move, cState& after)
+    // it changes nothing. flags gets kCrateMoved and kFlameOut.
+    bool Apply(const cState& state, std::uint8_t move, cState& after, std::uint8_t& flags)
     {
         after = state;
+        flags = 0;
         if (!freeSwitches && move == kSwitchMove) {
             after.ballActive = state.ballActive ? 0 : 1;
             return true;
         }
         const bool ballMoves = freeSwitches ? move < 4 : state.ballActive != 0;
         const int direction = move % 4;
-        cVec2 ball, crate;
-        level.Load(record, ball, crate);
+        // Only the board decides where a piece stops and which flames it
+        // puts out; the flame lists serve the drawing. The level so gets the
+        // state's board without building its lists for every push, and the
+        // flames put out are read back from the board.
+        level.Clear();
+        std::memcpy(level.board, record, kBoardSize);
         level.ballActive = ballMoves ? 1 : 0;
-        cVec2& piece = ballMoves ? ball : crate;
+        cVec2 piece = ballMoves ? cVec2{float(state.ball % kBoardColumns), float(state.ball / kBoardColumns)}
+                                : cVec2{float(state.crate % kBoardColumns), float(state.crate / kBoardColumns)};
         level.ClearTileAt(piece);
         // One long step ends the push; the loop only guards against a Move
         // that would take more than one call.
-        for (int call = 0; call < kBoardSize; ++call)
-            if (level.Move(piece, kDx[direction], kDy[direction], kSpeed, kLongStep) & cLevel::kStopped) break;
+        int result = 0;
+        for (int call = 0; call < kBoardSize; ++call) {
+            int step = level.Move(piece, kDx[direction], kDy[direction], kSpeed, kLongStep);
+            result |= step;
+            if (step & cLevel::kStopped) break;
+        }
         const int tile = static_cast<int>(piece.x) + kBoardColumns * static_cast<int>(piece.y);
         (ballMoves ? after.ball : after.crate) = static_cast<std::uint8_t>(tile);
-        after.flames.fill(0);
-        for (const cFlameNode* node = level.flames; node; node = node->next) {
-            int i = flameIndex[node->col + kBoardColumns * node->row];
-            if (i >= 0) after.flames[i / 64] |= std::uint64_t(1) << (i % 64);
+        if (result & cLevel::kFlamePutOut) {
+            for (std::size_t i = 0; i < flameTiles.size(); ++i)
+                if (level.board[flameTiles[i]] != 'F') after.flames[i / 64] &= ~(std::uint64_t(1) << (i % 64));
+            flags |= kFlameOut;
         }
+        if (!ballMoves && after.crate != state.crate) flags |= kCrateMoved;
         return !(after == state);
     }
 
@@ -204,10 +360,15 @@ private:
         std::vector<std::uint8_t> moves;
         for (; table.parents[index] != cStateTable::kNone; index = table.parents[index])
             moves.push_back(table.moves[index]);
+        return ActionsOf({moves.rbegin(), moves.rend()});
+    }
+
+    // The key presses of a sequence of moves from the start.
+    std::vector<eAction> ActionsOf(const std::vector<std::uint8_t>& moves) const
+    {
         std::vector<eAction> actions;
         bool ballActive = true;
-        for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
-            std::uint8_t move = *it;
+        for (std::uint8_t move : moves) {
             if (!freeSwitches && move == kSwitchMove) {
                 actions.push_back(eAction::Switch);
                 continue;
@@ -260,6 +421,50 @@ cSolution SolveLevel(const char* record, const cSolveOptions& options)
     }
     cSearch search(record, options.freeSwitches);
     return search.Run(options.maxStates);
+}
+
+cLevelFigures AnalyseLevel(const char* record, const cSolveOptions& options)
+{
+    cLevelFigures figures;
+    figures.problem = UnfitReason(record);
+    if (!figures.problem.empty()) {
+        figures.status = eSolveStatus::Unfit;
+        return figures;
+    }
+    for (int i = 0; i < kBoardSize; ++i) figures.flames += record[i] == 'F';
+    cSearch search(record, false);
+    search.Analyse(options.maxStates, figures);
+    if (figures.status != eSolveStatus::Solved) return figures;
+    cSolveOptions pushes = options;
+    pushes.freeSwitches = true;
+    figures.fewestPushes = SolveLevel(record, pushes).Pushes();
+    return figures;
+}
+
+std::string FormatFigures(const cLevelFigures& figures)
+{
+    auto count = [](std::uint64_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    switch (figures.status) {
+    case eSolveStatus::Unfit: return "not fit for play: " + figures.problem;
+    case eSolveStatus::TooLarge: return "given up after " + count(figures.positions, "position", "positions");
+    case eSolveStatus::Unsolvable:
+        return "no solution, " + count(figures.positions, "position", "positions") + " searched";
+    case eSolveStatus::Solved: break;
+    }
+    int switches = 0;
+    for (eAction action : figures.actions) switches += action == eAction::Switch;
+    std::string text = count(figures.moves, "move", "moves") + " (" + count(figures.fewestPushes, "slide", "slides") +
+                       ", " + count(switches, "switch", "switches") + "), " +
+                       count(figures.flames, "flame", "flames") + ", " +
+                       count(figures.positions, "position", "positions") + ", " +
+                       std::to_string(figures.deadPositions) + " dead, " +
+                       count(figures.shortestSolutions, "shortest solution", "shortest solutions");
+    if (figures.crateInEveryShortest) text += ", crate in every shortest";
+    if (figures.crateNeeded) text += ", crate needed";
+    if (figures.flameOrderForced) text += ", flame order forced";
+    return text;
 }
 
 bool ReplaySolves(const char* record, const std::vector<eAction>& actions, int frameMilliseconds)

@@ -1,8 +1,9 @@
-// Shortest solutions of Calbra levels.
+// Shortest solutions of Calbra levels, and the figures that tell how hard a
+// level is.
 //
 // The search plays the game's own rules: every push is stepped through
-// cLevel::Move on a board loaded with cLevel::Load, exactly as the playing
-// screen moves a piece, so there is no second copy of the rules here.
+// cLevel::Move on the level's board, exactly as the playing screen moves a
+// piece, so there is no second copy of the rules here.
 //
 // A solution is the sequence of keys the player presses: the four arrows and
 // the piece switch (Enter or Space). Its length is the number of presses. A
@@ -52,6 +53,49 @@ std::string UnfitReason(const char* record);
 
 // Searches a shortest solution of a 192-byte level record, breadth first.
 cSolution SolveLevel(const char* record, const cSolveOptions& options = {});
+
+// What a search of every position reachable from a level's start tells
+// about it. A position is where both pieces stand and which flames burn;
+// which piece is active does not count, since a switch is always allowed.
+struct cLevelFigures {
+    eSolveStatus status = eSolveStatus::Unsolvable;
+    std::string problem; // why the level is unfit, as UnfitReason says
+    // A shortest solution in key presses (pushes plus switches).
+    std::vector<eAction> actions;
+    int moves = -1;
+    // The fewest pushes (slides) of any solution, switches costing nothing.
+    int fewestPushes = -1;
+    // Flames on the board.
+    int flames = 0;
+    // Positions reachable from the start, the start included, and those of
+    // them from which the level can no longer be solved (traps).
+    std::size_t positions = 0;
+    std::size_t deadPositions = 0;
+    // Distinct key sequences of the shortest length that solve the level;
+    // saturates at the largest value the type holds.
+    std::uint64_t shortestSolutions = 0;
+    // Every shortest solution pushes the crate at least once.
+    bool crateInEveryShortest = false;
+    // No solution at all leaves the crate where it starts.
+    bool crateNeeded = false;
+    // Pushes of the shortest solution above that put out at least one flame.
+    int flamePushes = 0;
+    // The flames go out in at least two pushes, and every shortest solution
+    // puts them out in the same groups and in the same order.
+    bool flameOrderForced = false;
+};
+
+// Searches every position reachable from the start of a 192-byte level
+// record (up to options.maxStates positions, counting each with either piece
+// active) and gives its figures. With status TooLarge the figures are
+// unknown (-1 and 0); with Unsolvable every position is dead.
+cLevelFigures AnalyseLevel(const char* record, const cSolveOptions& options = {});
+
+// The figures in one line, for authors: "23 moves (18 slides, 4 switches),
+// 7 flames, 1234 positions, 56 dead, 3 shortest solutions" followed by
+// ", crate in every shortest", ", crate needed" and ", flame order forced"
+// where they hold. Only the status for a level that has no answer.
+std::string FormatFigures(const cLevelFigures& figures);
 
 // Plays actions on a record as the game does: frames of frameMilliseconds at
 // the game's speed, a switch only while no piece moves. True when the last
