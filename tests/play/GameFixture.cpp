@@ -49,18 +49,6 @@ std::string ToneWav(int milliseconds)
 
 } // namespace
 
-std::string Board(std::initializer_list<const char*> rows)
-{
-    std::string board(kBoardSize, 'V');
-    int row = 0;
-    for (const char* text : rows) {
-        for (int column = 0; column < kBoardColumns && text[column]; ++column)
-            board[column + kBoardColumns * row] = text[column] == '.' ? 'V' : text[column];
-        ++row;
-    }
-    return board;
-}
-
 void GameTest::SetUp()
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Audio.h"
+#include "BoardText.h" // levels in the tests are written as rows of text
 #include "Game.h"
 #include "TempGameFolder.h"
 
@@ -21,10 +22,6 @@ inline const std::string kCrateSound = "./Wavs/cube.wav";
 inline const std::string kFlameSound = "./Wavs/Calbra.wav";
 inline const std::string kChangeSound = "./Wavs/change.wav";
 inline const std::string kApplauseSound = "./Wavs/applaus.wav";
-
-// One level from rows of text, row 0 first, 16 characters each: "W" wall,
-// "F" flame, "B" ball, "C" crate, "." empty floor. Rows left out are empty.
-std::string Board(std::initializer_list<const char*> rows);
 
 class GameTest : public ::testing::Test {
 protected:
