@@ -9,6 +9,7 @@
 #include "GlTestContext.h"
 #include "Shell.h"
 #include "TestImages.h"
+#include "TestSounds.h"
 
 namespace {
 
@@ -17,34 +18,6 @@ RefPtr<AudioDevice>& SharedDevice()
 {
     static RefPtr<AudioDevice> shared = OpenDevice();
     return shared;
-}
-
-void PutLittleEndian(std::string& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-// A short WAV sound: 16-bit mono at 22050 Hz, a quiet square wave.
-std::string ToneWav(int milliseconds)
-{
-    const std::uint32_t rate = 22050;
-    const std::uint32_t samples = rate * static_cast<std::uint32_t>(milliseconds) / 1000;
-    std::string out = "RIFF";
-    PutLittleEndian(out, 36 + samples * 2, 4);
-    out += "WAVEfmt ";
-    PutLittleEndian(out, 16, 4);
-    PutLittleEndian(out, 1, 2); // PCM
-    PutLittleEndian(out, 1, 2); // mono
-    PutLittleEndian(out, rate, 4);
-    PutLittleEndian(out, rate * 2, 4);
-    PutLittleEndian(out, 2, 2);
-    PutLittleEndian(out, 16, 2);
-    out += "data";
-    PutLittleEndian(out, samples * 2, 4);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        PutLittleEndian(out, (i / 25) % 2 ? 0x0800u : 0xF800u, 2);
-    return out;
 }
 
 } // namespace
@@ -60,7 +33,7 @@ void GameTest::SetUp()
     OnReshape(GlTestContext::Width(), GlTestContext::Height());
 
     for (const char* name : {"ball.wav", "cube.wav", "Calbra.wav", "change.wav", "applaus.wav"})
-        folder.Write(std::string("Wavs/") + name, ToneWav(40));
+        folder.Write(std::string("Wavs/") + name, MakeWav(40, 440.0, 0.06));
     ClockFreeze(kStartClock);
     device = SharedDevice();
     AudioLog::Start();

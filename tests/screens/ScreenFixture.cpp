@@ -20,12 +20,6 @@ RefPtr<AudioDevice>& SharedDevice()
     return device;
 }
 
-void PutLittleEndian(std::string& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
 } // namespace
 
 void ScreenTest::SetUp()
@@ -85,36 +79,13 @@ std::string ScreenTest::CheckedJpeg(int width, int height, int square)
     });
 }
 
-std::string ScreenTest::ToneWav(int milliseconds)
-{
-    const std::uint32_t rate = 22050;
-    const std::uint32_t samples = rate * static_cast<std::uint32_t>(milliseconds) / 1000;
-    std::string out = "RIFF";
-    PutLittleEndian(out, 36 + samples * 2, 4);
-    out += "WAVEfmt ";
-    PutLittleEndian(out, 16, 4);
-    PutLittleEndian(out, 1, 2); // PCM
-    PutLittleEndian(out, 1, 2); // mono
-    PutLittleEndian(out, rate, 4);
-    PutLittleEndian(out, rate * 2, 4);
-    PutLittleEndian(out, 2, 2);
-    PutLittleEndian(out, 16, 2);
-    out += "data";
-    PutLittleEndian(out, samples * 2, 4);
-    for (std::uint32_t i = 0; i < samples; ++i) {
-        const double value = 8000.0 * std::sin(2.0 * 3.14159265358979 * 440.0 * i / rate);
-        PutLittleEndian(out, static_cast<std::uint32_t>(static_cast<std::int16_t>(value)) & 0xFFFF, 2);
-    }
-    return out;
-}
-
 void ScreenTest::WritePicture(const std::string& name, unsigned char r, unsigned char g, unsigned char b,
                               int width, int height) const
 {
     folder.Write("textures/" + name, SolidJpeg(width, height, r, g, b));
 }
 
-void ScreenTest::WriteSound(const std::string& name) const { folder.Write("Wavs/" + name, ToneWav()); }
+void ScreenTest::WriteSound(const std::string& name) const { folder.Write("Wavs/" + name, ToneWav(200)); }
 
 void ScreenTest::WriteSet(const std::string& fileName, std::size_t bytes) const
 {

@@ -14,6 +14,7 @@
 #include "Audio.h"
 #include "TempGameFolder.h"
 #include "TestImages.h" // SolidJpeg
+#include "TestSounds.h"
 
 class ScreenTest : public ::testing::Test {
 protected:
@@ -30,8 +31,8 @@ protected:
     // pixels wide, with a colour ramp over them so that no two rows or
     // columns look alike.
     static std::string CheckedJpeg(int width, int height, int square);
-    // Bytes of a short WAV sound (16-bit mono tone).
-    static std::string ToneWav(int milliseconds = 200);
+    // Bytes of a WAV sound: a quiet 440 Hz tone.
+    static std::string ToneWav(int milliseconds) { return MakeWav(milliseconds, 440.0, 0.25); }
     // Writes a picture of one colour under textures/.
     void WritePicture(const std::string& name, unsigned char r, unsigned char g, unsigned char b,
                       int width = 64, int height = 64) const;
