@@ -11,36 +11,10 @@
 #include "Shell.h"
 #include "TestImages.h"
 
-namespace {
-
-// One device for the whole test program: opening SDL's mixer each time is slow.
-RefPtr<AudioDevice>& SharedDevice()
-{
-    static RefPtr<AudioDevice> device = OpenDevice();
-    return device;
-}
-
-} // namespace
-
 void ScreenTest::SetUp()
 {
-    if (!GlTestContext::Ensure(640, 480))
-        GTEST_SKIP() << "no X display";
-    GlTestContext::Reset();
-    // The state StartUp sets once for every screen.
-    SetScreenGlState();
-    OnReshape(GlTestContext::Width(), GlTestContext::Height());
-
-    ClockFreeze(kStartClock);
-    device = SharedDevice();
-    AudioLog::Start();
-}
-
-void ScreenTest::TearDown()
-{
-    AudioLog::Stop();
-    ClockRelease();
-    device = nullptr;
+    GameWorldTest::SetUp();
+    FreezeClock(kStartClock);
 }
 
 namespace {
@@ -79,12 +53,6 @@ std::string ScreenTest::CheckedJpeg(int width, int height, int square)
     });
 }
 
-void ScreenTest::WritePicture(const std::string& name, unsigned char r, unsigned char g, unsigned char b,
-                              int width, int height) const
-{
-    folder.Write("textures/" + name, SolidJpeg(width, height, r, g, b));
-}
-
 void ScreenTest::WriteSound(const std::string& name) const { folder.Write("Wavs/" + name, ToneWav(200)); }
 
 void ScreenTest::WriteSet(const std::string& fileName, std::size_t bytes) const
@@ -100,12 +68,6 @@ std::string ScreenTest::Effect(const std::string& name, const std::string& keys)
     return "[" + name + "]\n" + keys +
            "pos.x=100\nduration=20\nlifeMin=50\nlifeMax=50\ntotalParticles=20\n"
            "emitsPerMsMin=1\nemitsPerMsMax=1\nspeedMin=0\nspeedMax=0\n";
-}
-
-std::vector<int> ScreenTest::PixelAt(int x, int y)
-{
-    std::vector<unsigned char> rgb = GlTestContext::Pixel(x, y);
-    return {rgb[0], rgb[1], rgb[2]};
 }
 
 std::vector<int> ScreenTest::Centre() { return PixelAt(GlTestContext::Width() / 2, GlTestContext::Height() / 2); }
