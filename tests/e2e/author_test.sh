@@ -34,7 +34,6 @@ paint() { e2e_click "$editor_win" "$(cell_x "$1")" "$(cell_y "$2")" "${3:-1}"; }
 e2e_start "$GAME" ./calbra-editor
 editor=$E2E_PID
 editor_win=$(e2e_wait_window '^CALBRA - ' 60) || e2e_fail "the editor's window did not open"
-sleep 0.5
 shot() { E2E_SHOTS=$((E2E_SHOTS + 1)); local f="$E2E_WORK/editor-$E2E_SHOTS-$1.ppm"; e2e_shot "$editor_win" "$f"; e2e_keep "$f" "editor-$1"; echo "$f"; }
 mean_of() { e2e_means "$1" "$(cell_region "$2" "$3")"; }
 # Two cells look alike when their mean colours are within a few steps.
@@ -44,19 +43,76 @@ alike() {
   local d=$(((ar > br ? ar - br : br - ar) + (ag > bg ? ag - bg : bg - ag) + (ab > bb ? ab - bb : bb - ab)))
   [ "$d" -le 12 ]
 }
-expect_cell() { # picture column row floor|not-floor|"R G B" what
+# True when a cell shows what is expected; otherwise E2E_CHECK says why.
+cell_is() { # picture column row floor|not-floor|"R G B" what
   local got
   got=$(mean_of "$1" "$2" "$3")
   case "$4" in
-    floor) alike "$got" "$floor" || e2e_fail "$5: cell ($2, $3) shows $got, not the floor $floor" ;;
-    not-floor) alike "$got" "$floor" && e2e_fail "$5: cell ($2, $3) shows the floor" || true ;;
-    *) alike "$got" "$4" || e2e_fail "$5: cell ($2, $3) shows $got, not $4" ;;
+    floor) alike "$got" "$floor" && return 0; E2E_CHECK="$5: cell ($2, $3) shows $got, not the floor $floor" ;;
+    not-floor) alike "$got" "$floor" || return 0; E2E_CHECK="$5: cell ($2, $3) shows the floor" ;;
+    *) alike "$got" "$4" && return 0; E2E_CHECK="$5: cell ($2, $3) shows $got, not $4" ;;
   esac
+  return 1
+}
+expect_cell() { cell_is "$@" || e2e_fail "$E2E_CHECK"; }
+# Takes screenshots until a check (a function given the picture) passes, as
+# the editor shows what it was sent in its own time; prints the picture.
+shot_when() { # name timeout check
+  local end=$((SECONDS + $2)) picture
+  while :; do
+    picture=$(shot "$1")
+    "$3" "$picture" && { echo "$picture"; return 0; }
+    [ $SECONDS -lt $end ] || e2e_fail "$1 not seen within $2 s: $E2E_CHECK"
+    sleep 0.2
+  done
+}
+# Waits until no visible window has a title matching the pattern.
+wait_no_window() { # pattern timeout what
+  local end=$((SECONDS + $2))
+  while [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ]; do
+    [ $SECONDS -lt $end ] || e2e_fail "$3"
+    sleep 0.1
+  done
 }
 
-start=$(shot start)
+# Waits for a dialog of the editor (a visible window of its own besides the
+# main one, larger than a tool tip) and until its picture holds still (a
+# blinking text cursor aside); prints its id.
+wait_dialog() { # timeout what
+  local end=$((SECONDS + $1)) id="" w h candidate size
+  while [ -z "$id" ]; do
+    for candidate in $(xdotool search --onlyvisible --pid "$editor" 2>/dev/null | grep -vx "$editor_win" || true); do
+      size=$(xdotool getwindowgeometry "$candidate" 2>/dev/null | awk '/Geometry/ { split($2, s, "x"); print s[1], s[2] }')
+      read -r w h <<<"${size:-0 0}"
+      [ "$w" -ge 150 ] && [ "$h" -ge 80 ] && { id=$candidate; break; }
+    done
+    [ -n "$id" ] || { [ $SECONDS -lt $end ] || e2e_fail "$2 did not open"; sleep 0.1; }
+  done
+  e2e_grid "$w" "$h"
+  local a="$E2E_WORK/dialog-a" b="$E2E_WORK/dialog-b"
+  "$E2E_SHOT" "$id" "$a.ppm" "${E2E_GRID[@]}" >"$a.means" 2>/dev/null || true
+  while :; do
+    sleep 0.3
+    if "$E2E_SHOT" "$id" "$b.ppm" "${E2E_GRID[@]}" >"$b.means" 2>/dev/null &&
+       [ "$(e2e_grid_distance "$a.means" "$b.means")" -lt 8 ]; then
+      break
+    fi
+    [ $SECONDS -lt $end ] || e2e_fail "$2 never held still"
+    mv "$b.means" "$a.means"
+  done
+  echo "$id"
+}
+
+# The window is drawn once the board shows floor where the palette shows the
+# ball's picture (an unpainted window is one colour).
+new_set_drawn() {
+  floor=$(mean_of "$1" 7 5)
+  local c
+  for c in "0 0" "15 11" "8 6"; do cell_is "$1" $c floor "a new set is empty floor" || return 1; done
+  ! alike "$(e2e_means "$1" "688 $((64 + 96)) 38 38")" "$floor" || { E2E_CHECK="the palette is not drawn"; return 1; }
+}
+start=$(shot_when start 30 new_set_drawn)
 floor=$(mean_of "$start" 7 5)
-for c in "0 0" "15 11" "8 6"; do expect_cell "$start" $c floor "a new set is empty floor"; done
 
 # Paint: the ball at (3, 3), then again at (0, 0), which moves it; flames at
 # (5, 0), (10, 0) and (8, 5); a wall dragged along row 2.
@@ -70,56 +126,59 @@ xdotool mousemove --window "$editor_win" 700 "$(cell_y 2)"; sleep 0.05
 xdotool mouseup 1
 # The right button puts floor back.
 paint 8 5 3
-painted=$(shot painted)
+all_painted() {
+  local flame wall c
+  flame=$(mean_of "$1" 5 0)
+  wall=$(mean_of "$1" 7 2)
+  cell_is "$1" 3 3 floor "the ball painted again left its first cell" &&
+    cell_is "$1" 0 0 not-floor "the ball" &&
+    cell_is "$1" 5 0 not-floor "a flame" &&
+    cell_is "$1" 10 0 "$flame" "the second flame" &&
+    cell_is "$1" 8 5 floor "the erased flame" || return 1
+  for c in 0 15; do cell_is "$1" "$c" 2 "$wall" "the dragged wall" || return 1; done
+}
+painted=$(shot_when painted 30 all_painted)
 ball=$(mean_of "$painted" 0 0)
 flame=$(mean_of "$painted" 5 0)
-wall=$(mean_of "$painted" 7 2)
-expect_cell "$painted" 3 3 floor "the ball painted again left its first cell"
-expect_cell "$painted" 0 0 not-floor "the ball"
-expect_cell "$painted" 5 0 not-floor "a flame"
-expect_cell "$painted" 10 0 "$flame" "the second flame"
-expect_cell "$painted" 8 5 floor "the erased flame"
-for c in 0 15; do expect_cell "$painted" "$c" 2 "$wall" "the dragged wall"; done
 alike "$ball" "$flame" && e2e_fail "the ball and the flame look alike"
 
 # No crate yet: the test refuses to start and says why; Enter closes the box.
 e2e_click "$editor_win" 674 426
-sleep 1
-boxes=$(xdotool search --onlyvisible --name '^Erreur$' 2>/dev/null | wc -l)
-[ "$boxes" -ge 1 ] || e2e_fail "no error box for a level without a crate"
+e2e_wait_window '^Erreur$' 30 >/dev/null || e2e_fail "no error box for a level without a crate"
 xdotool key Return
-sleep 0.5
-[ "$(xdotool search --onlyvisible --name '^Erreur$' 2>/dev/null | wc -l)" -eq 0 ] || e2e_fail "the error box stayed"
+wait_no_window '^Erreur$' 30 "the error box stayed"
 
 pick crate; paint 15 11
-crate=$(mean_of "$(shot crate)" 15 11)
-alike "$crate" "$floor" && e2e_fail "the crate was not painted"
+crate_painted() { cell_is "$1" 15 11 not-floor "the crate"; }
+crate=$(mean_of "$(shot_when crate 30 crate_painted)" 15 11)
 
 # Test mode: the ball rolls right along row 0 over both flames to the edge.
+# (The editor takes the click and then the key in the order they were sent.)
 e2e_click "$editor_win" 674 426
-sleep 0.5
 e2e_keys "$editor_win" Right
-sleep 0.5
-tested=$(shot tested)
-expect_cell "$tested" 15 0 "$ball" "the ball after rolling right"
-for c in 0 5 10; do expect_cell "$tested" "$c" 0 floor "row 0 after the ball rolled"; done
+ball_rolled() {
+  local c
+  cell_is "$1" 15 0 "$ball" "the ball after rolling right" || return 1
+  for c in 0 5 10; do cell_is "$1" "$c" 0 floor "row 0 after the ball rolled" || return 1; done
+}
+tested=$(shot_when tested 30 ball_rolled)
 expect_cell "$tested" 15 11 "$crate" "the crate during the test"
 # Escape ends the test: the level as painted, unchanged by the test's moves.
 e2e_keys "$editor_win" Escape
-sleep 0.5
-stopped=$(shot stopped)
-expect_cell "$stopped" 0 0 "$ball" "the ball after the test"
+test_ended() { cell_is "$1" 0 0 "$ball" "the ball after the test"; }
+stopped=$(shot_when stopped 30 test_ended)
 expect_cell "$stopped" 5 0 "$flame" "the flame after the test"
 expect_cell "$stopped" 15 0 floor "the test's last cell after the test"
 
 # Save As into the game's Levels folder, which the dialog opens on.
 set_name="Mon essai"
 e2e_click "$editor_win" 187 20
-sleep 1.5
+wait_dialog 30 "the Save As dialog" >/dev/null
 e2e_screen save-dialog
 xdotool type --delay 40 "$set_name"
 xdotool key Return
-for _ in $(seq 50); do [ -s "$GAME/Levels/$set_name.niv" ] && break; sleep 0.1; done
+end=$((SECONDS + 30))
+while [ ! -s "$GAME/Levels/$set_name.niv" ] && [ $SECONDS -lt $end ]; do sleep 0.1; done
 [ -f "$GAME/Levels/$set_name.niv" ] || e2e_fail "no $set_name.niv in the game's Levels: $(ls "$GAME/Levels")"
 expected="BVVVVFVVVVFVVVVV"
 expected+="VVVVVVVVVVVVVVVV"
@@ -132,16 +191,22 @@ expected+="VVVVVVVVVVVVVVVC"
 # One more wall, then closing: the question comes; Annuler keeps the window,
 # Oui saves to the same file and closes.
 pick wall; paint 7 7
+wall_painted() { cell_is "$1" 7 7 not-floor "the last wall"; }
+shot_when last-wall 30 wall_painted >/dev/null
 e2e_close "$editor_win"
-sleep 1.5
+question=$(wait_dialog 30 "the question on closing")
 e2e_screen close-question
 kill -0 "$editor" 2>/dev/null || e2e_fail "the editor closed with unsaved changes"
 xdotool key Escape
-sleep 1
+end=$((SECONDS + 30))
+while xdotool search --onlyvisible --pid "$editor" 2>/dev/null | grep -qx "$question"; do
+  [ $SECONDS -lt $end ] || e2e_fail "the question stayed after Escape"
+  sleep 0.1
+done
 kill -0 "$editor" 2>/dev/null || e2e_fail "the editor closed though the question was cancelled"
 [ "$(cat "$GAME/Levels/$set_name.niv")" = "$expected" ] || e2e_fail "cancelling the question changed the file"
 e2e_close "$editor_win"
-sleep 1.5
+wait_dialog 30 "the question on closing, again" >/dev/null
 xdotool key Return
 e2e_wait_exit "$editor" 20 "the editor"
 expected="${expected:0:119}W${expected:120}"

@@ -25,9 +25,13 @@ setup_pid=$(xdotool getwindowpid "$setup_win" 2>/dev/null || true)
   || e2e_fail "the setup tool does not run in the game's folder"
 # Closed without a choice: nothing is written, and no game starts.
 e2e_close "$setup_win"
-for _ in $(seq 100); do kill -0 "$setup_pid" 2>/dev/null || break; sleep 0.1; done
+end=$((SECONDS + 30))
+while kill -0 "$setup_pid" 2>/dev/null && [ $SECONDS -lt $end ]; do sleep 0.1; done
 kill -0 "$setup_pid" 2>/dev/null && { kill "$setup_pid"; e2e_fail "the setup tool did not close"; }
-sleep 1
+# A game the setup had started would be running in the game's folder by now.
+for p in $(pgrep -x calbra-game || true); do
+  [ "$(readlink "/proc/$p/cwd" 2>/dev/null)" = "$GAME" ] && e2e_fail "closing the setup started the game"
+done
 [ -z "$(xdotool search --onlyvisible --name '^Calbra$' 2>/dev/null)" ] || e2e_fail "closing the setup started the game"
 [ -z "$(e2e_ini "$options" Options Resolution)" ] || e2e_fail "closing the setup wrote a display mode"
 

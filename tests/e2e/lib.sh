@@ -247,6 +247,66 @@ e2e_wait_region() {
   done
 }
 
+# A grid of 8 x 6 cells over a picture of WIDTH x HEIGHT, as regions for
+# e2e_means: e2e_grid WIDTH HEIGHT sets E2E_GRID.
+e2e_grid() {
+  local x y
+  E2E_GRID=()
+  for ((y = 0; y < 6; y++)); do
+    for ((x = 0; x < 8; x++)); do
+      E2E_GRID+=("$((x * $1 / 8)) $((y * $2 / 6)) $(($1 / 8)) $(($2 / 6))")
+    done
+  done
+}
+
+# How far the cell that changed most moved between two lists of cell means
+# (files of "R G B" lines; the sum over the three channels).
+e2e_grid_distance() {
+  paste -d ' ' "$1" "$2" | awk '
+    function abs(v) { return v < 0 ? -v : v }
+    { d = abs($1 - $4) + abs($2 - $5) + abs($3 - $6); if (d > most) most = d }
+    END { print most + 0 }'
+}
+
+# Waits until what a key set going is over: the window first differs from
+# REFERENCE (a picture taken before the key; some cell of an 8 x 6 grid moved
+# by 20 or more), then holds still over three pictures in a row (no cell
+# moves by 8 or more). A piece that slides, the camera that follows it and a
+# level that is built all show on the way; a flame's flicker stays below.
+# e2e_wait_settled NAME WINDOW TIMEOUT REFERENCE
+e2e_wait_settled() {
+  local name="$1" window="$2" timeout="$3" reference="$4"
+  local end=$((SECONDS + timeout)) file previous="$reference.means" d="" changed="" still=0 w h
+  read -r w h < <(sed -n 2p "$reference")
+  e2e_grid "$w" "$h"
+  e2e_means "$reference" "${E2E_GRID[@]}" >"$previous"
+  while :; do
+    sleep 0.3
+    E2E_SHOTS=$((E2E_SHOTS + 1))
+    file="$E2E_WORK/shot-$(printf %03d $E2E_SHOTS)-$name.ppm"
+    E2E_LAST_SHOT="$file"
+    # One grab gives the picture and its cells' means.
+    if "${E2E_SHOT:?e2e_wait_settled needs E2E_SHOT}" "$window" "$file" "${E2E_GRID[@]}" >"$file.means" 2>/dev/null; then
+      d=$(e2e_grid_distance "$previous" "$file.means")
+      if [ -z "$changed" ]; then
+        [ "$d" -ge 20 ] && changed=1
+      elif [ "$d" -lt 8 ]; then
+        still=$((still + 1))
+        if [ "$still" -ge 2 ]; then
+          e2e_log "settled: $name"
+          e2e_keep "$file" "$name"
+          return 0
+        fi
+      else
+        still=0
+      fi
+      # Until the change shows, every picture is compared with the reference.
+      [ -z "$changed" ] || previous="$file.means"
+    fi
+    [ $SECONDS -lt $end ] || e2e_fail "'$name' did not $([ -n "$changed" ] && echo 'hold still' || echo change) within ${timeout}s (a cell moved by ${d:-?})"
+  done
+}
+
 # Keys through XTest to the window under the pointer (the pointer is moved
 # into the window first), as a person types them. Names as xdotool has them:
 # Return Escape space Left Right Up Down F2 y ...

@@ -13,10 +13,8 @@
 source "$(dirname "$0")/lib.sh"
 [ $# -eq 1 ] || { echo "usage: $0 DIST_FOLDER" >&2; exit 2; }
 dist="$(cd "$1" && pwd)"
-# Time for a piece to come to rest (20 tiles a second, at most 14 tiles),
-# and for the next level's scene to be built after a solved one.
-MOVE_WAIT="${E2E_MOVE_WAIT:-1.2}"
-LEVEL_WAIT="${E2E_LEVEL_WAIT:-2.5}"
+# Time given to keys that must do nothing, before looking that nothing changed.
+QUIET="${E2E_QUIET:-1.5}"
 
 e2e_setup
 e2e_game_folder "$dist"
@@ -72,13 +70,25 @@ e2e_wait_same choice-back-at-rest "$win" 30 "$first_choice" "$NAME_REGION" 10
 # The set is played from level 0 (no progress yet): no chooser.
 e2e_keys "$win" Return
 e2e_wait_look game "$win" 30 "${LOOK_GAME[@]}"
-move() { e2e_keys "$win" "$@"; sleep "$MOVE_WAIT"; }
+# A key during a slide is ignored, so the keys of a move wait until the move
+# before has shown on the window and the picture holds still again (the piece
+# at rest, the next level built). The keys of one move reach the game in the
+# order they were typed.
+move() {
+  local reference
+  E2E_SHOTS=$((E2E_SHOTS + 1))
+  reference="$E2E_WORK/shot-$(printf %03d $E2E_SHOTS)-before-$1.ppm"
+  e2e_shot "$win" "$reference" || e2e_fail "no picture of the game's window"
+  e2e_keys "$win" "$@"
+  e2e_wait_settled "after-$(IFS=-; echo "$*")" "$win" 60 "$reference"
+}
+# The camera fixed above the near edge (key 4), so that only the pieces move.
+move 4
 move Right                      # level 0
-sleep "$LEVEL_WAIT"
 move Right; move Down           # level 1
-sleep "$LEVEL_WAIT"
-move Return; move Up            # level 2: the crate up to row 1,
-move Return; move Right; move Down # then the ball stops beside it and rolls down
+move Return Up                  # level 2: the crate up to row 1,
+move Return Right               # then the ball stops beside it
+e2e_keys "$win" Down            # and rolls down: the set is over
 e2e_wait_look congratulations "$win" 30 "${LOOK_CONGRATULATIONS[@]}"
 
 # Progress is on disk as soon as the playing screen is gone.
@@ -90,7 +100,7 @@ progress="$GAME/Ini/Niveaux.ini"
 
 # Enter and space do not leave the congratulations; Escape does.
 e2e_keys "$win" Return space
-sleep 1.5
+sleep "$QUIET"
 e2e_wait_look congratulations-stays "$win" 3 "${LOOK_CONGRATULATIONS[@]}"
 e2e_keys "$win" Escape
 e2e_wait_look choice-again "$win" 30 "${LOOK_CHOICE[@]}"
@@ -126,7 +136,7 @@ e2e_wait_still menu-help "$win" 30 "$FACE_REGION" "${LOOK_MENU_HELP[@]}"
 e2e_keys "$win" Return
 e2e_wait_look help "$win" 30 "${LOOK_HELP[@]}"
 e2e_keys "$win" Left Right Up Down a # nothing leaves the help but Enter, space, Escape
-sleep 1.5
+sleep "$QUIET"
 e2e_wait_look help-stays "$win" 3 "${LOOK_HELP[@]}"
 e2e_keys "$win" Escape
 e2e_wait_still menu-after-help "$win" 30 "$FACE_REGION" "${LOOK_MENU_PLAY[@]}"

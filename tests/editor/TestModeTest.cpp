@@ -1,4 +1,5 @@
 // Test mode: the shown level played with the keyboard on a copy of its board.
+#include "../support/SlideCases.h"
 #include "EditorFixture.h"
 #include "Pictures.h"
 
@@ -385,6 +386,25 @@ private slots:
         QVERIFY(form->Panel->isVisible());
         QVERIFY(form->ScrollBar->isEnabled());
         QVERIFY(prompts->Texts(QStringLiteral("confirm")).isEmpty());  // test moves changed nothing to save
+    }
+
+    // The slides of the shared table (tests/support/SlideCases.h), which the
+    // game's rules are held to as well: both must agree on every case.
+    void sharedSlideCases_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(SlideCases().size()); ++i) QTest::newRow(SlideCases()[size_t(i)].name) << i;
+    }
+
+    void sharedSlideCases()
+    {
+        QFETCH(int, index);
+        const SlideCase& slide = SlideCases()[size_t(index)];
+        OpenLevels({BoardFrom(QString::fromStdString(slide.board))});
+        QTest::mouseClick(form->Play, Qt::LeftButton);
+        QVERIFY(form->Testing());
+        Press(QString(slide.piece == 'C' ? "S " : "") + QChar::fromLatin1(slide.key), form->Bkg);
+        QCOMPARE(Bytes(form->TestBoard), QByteArray::fromStdString(slide.resting));
     }
 };
 

@@ -1,6 +1,8 @@
 // The level file reader and the board rules of cLevel.
+#include "BoardText.h"
 #include "Level.h"
 #include "SetFile.h"
+#include "SlideCases.h"
 #include "TempGameFolder.h"
 
 #include <filesystem>
@@ -10,15 +12,6 @@
 #include <vector>
 
 namespace {
-
-// A record from up to 12 rows of text; missing rows and columns are empty floor.
-std::string Record(std::vector<std::string> rows)
-{
-    std::string record(kBoardSize, 'V');
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size() && c < 16; ++c) record[r * 16 + c] = rows[r][c];
-    return record;
-}
 
 std::vector<std::pair<int, int>> Nodes(const cFlameNode* node)
 {
@@ -33,7 +26,7 @@ const cVec2 kSpeedY{0.0f, 0.02f};
 TEST(LevelRead, CountsWholeRecordsOnly)
 {
     TempGameFolder folder;
-    std::string three = Record({"B", "C", "F"}) + Record({"BC"}) + Record({"WWB", "C"});
+    std::string three = BoardText({"B", "C", "F"}) + BoardText({"BC"}) + BoardText({"WWB", "C"});
     folder.Write("Levels/Three.niv", three);
     folder.Write("Levels/Short.niv", three + std::string(100, 'W'));
     cLevel level;
@@ -81,7 +74,7 @@ TEST(LevelRead, FindsTheSetFileWithoutRegardToCase)
 TEST(LevelRead, BuildsFlameListInReadingOrderAndActivatesBall)
 {
     TempGameFolder folder;
-    folder.Write("Levels/Set.niv", Record({"VVFVF", "FB", "VVVVVVVVVVVVVVVF", "C"}));
+    folder.Write("Levels/Set.niv", BoardText({"VVFVF", "FB", "VVVVVVVVVVVVVVVF", "C"}));
     cLevel level;
     cVec2 ball, crate;
     level.ballActive = 0;
@@ -104,7 +97,7 @@ TEST(LevelRead, LaterBallWinsAndMissingLetterLeavesPosition)
 {
     cLevel level;
     cVec2 ball{7, 7}, crate{9, 9};
-    level.Load(Record({"B", "VVB"}).c_str(), ball, crate);
+    level.Load(BoardText({"B", "VVB"}).c_str(), ball, crate);
     EXPECT_EQ(2.0f, ball.x);
     EXPECT_EQ(1.0f, ball.y);
     EXPECT_EQ(9.0f, crate.x);
@@ -130,7 +123,7 @@ TEST(LevelMove, StepsFrameByFrameAndRestsBeforeWall)
 {
     cLevel level;
     cVec2 ball, crate;
-    level.Load(Record({"VVVVVBVWVVVVVVVC"}).c_str(), ball, crate);
+    level.Load(BoardText({"VVVVVBVWVVVVVVVC"}).c_str(), ball, crate);
     std::vector<float> right = Slide(level, ball, 1, 0, 15);
     ASSERT_EQ(4u, right.size());
     EXPECT_FLOAT_EQ(5.3f, right[0]);
@@ -140,7 +133,7 @@ TEST(LevelMove, StepsFrameByFrameAndRestsBeforeWall)
     EXPECT_EQ('B', level.GetTile(6, 0));
     EXPECT_EQ('V', level.GetTile(5, 0));
 
-    level.Load(Record({"VVVVVWVVVBVVVVVC"}).c_str(), ball, crate);
+    level.Load(BoardText({"VVVVVWVVVBVVVVVC"}).c_str(), ball, crate);
     std::vector<float> left = Slide(level, ball, -1, 0, 15);
     std::vector<float> expected{8.7f, 8.4f, 8.1f, 7.8f, 7.5f, 7.2f, 6.9f, 6.0f};
     ASSERT_EQ(expected.size(), left.size());
@@ -170,7 +163,7 @@ TEST(LevelMove, LongFrameStopsAtFirstObstacleOfEachKind)
     for (const Case& c : cases) {
         cLevel level;
         cVec2 ball, crate;
-        level.Load(Record(c.rows).c_str(), ball, crate);
+        level.Load(BoardText(c.rows).c_str(), ball, crate);
         level.ballActive = c.crate ? 0 : 1;
         cVec2& piece = c.crate ? crate : ball;
         if (std::string(c.name) == "second ball stops like a wall") {
@@ -197,13 +190,13 @@ TEST(LevelMove, BlockedPieceRestsOnFirstCallEvenWithZeroTime)
 {
     cLevel level;
     cVec2 ball, crate;
-    level.Load(Record({"VVVVVVVVVVVVVVVB", "C"}).c_str(), ball, crate);
+    level.Load(BoardText({"VVVVVVVVVVVVVVVB", "C"}).c_str(), ball, crate);
     level.ClearTileAt(ball);
     EXPECT_EQ(cLevel::kStopped, level.Move(ball, 1, 0, kSpeedX, 15));
     EXPECT_EQ(15.0f, ball.x);
     EXPECT_EQ('B', level.GetTile(15, 0));
 
-    level.Load(Record({"CFVVV", "B"}).c_str(), ball, crate);
+    level.Load(BoardText({"CFVVV", "B"}).c_str(), ball, crate);
     level.ballActive = 0;
     level.ClearTileAt(crate);
     EXPECT_EQ(cLevel::kStopped, level.Move(crate, 1, 0, kSpeedX, 0));
@@ -216,7 +209,7 @@ TEST(LevelMove, BallPutsOutFlamesAsItHeadsIntoThem)
 {
     cLevel level;
     cVec2 ball, crate;
-    level.Load(Record({"VVVF", "VF", "BFFFV", "", "FVF", "C"}).c_str(), ball, crate);
+    level.Load(BoardText({"VVVF", "VF", "BFFFV", "", "FVF", "C"}).c_str(), ball, crate);
     ASSERT_EQ(7, level.flameCount);
     level.ClearTileAt(ball);
     // 15 ms at 0.02 tiles per ms: the ball is still in its tile but heads into the flame at column 1.
@@ -251,7 +244,7 @@ TEST(LevelMove, OffBoardPieceWritesNothingOutsideTheBoard)
 {
     cLevel level;
     cVec2 ball{-5, -5}, crate{-5, -5};
-    level.Load(Record({"FFF"}).c_str(), ball, crate);
+    level.Load(BoardText({"FFF"}).c_str(), ball, crate);
     std::string before(level.board, kBoardSize);
     level.ClearTileAt(ball);
     EXPECT_EQ(cLevel::kStopped, level.Move(ball, -1, 0, kSpeedX, 100) & cLevel::kStopped);
@@ -262,7 +255,7 @@ TEST(LevelClear, FreesListsAndKeepsBoard)
 {
     cLevel level;
     cVec2 ball, crate;
-    level.Load(Record({"BFF", "C"}).c_str(), ball, crate);
+    level.Load(BoardText({"BFF", "C"}).c_str(), ball, crate);
     level.ClearTileAt(ball);
     level.Move(ball, 1, 0, kSpeedX, 15);
     level.Clear();
@@ -270,6 +263,23 @@ TEST(LevelClear, FreesListsAndKeepsBoard)
     EXPECT_EQ(nullptr, level.putOut);
     EXPECT_EQ(0, level.flameCount);
     EXPECT_EQ('F', level.GetTile(2, 0));
+}
+
+// The shared table of slides, which the editor's test mode is held to as well.
+TEST(LevelMove, EverySharedSlideCaseRestsAsTheTableSays)
+{
+    for (const SlideCase& c : SlideCases()) {
+        SCOPED_TRACE(c.name);
+        cLevel level;
+        cVec2 ball, crate;
+        level.Load(c.board.c_str(), ball, crate);
+        level.ballActive = c.piece == 'B' ? 1 : 0;
+        cVec2& piece = c.piece == 'B' ? ball : crate;
+        const int dx = c.key == 'R' ? 1 : c.key == 'L' ? -1 : 0;
+        const int dy = c.key == 'D' ? 1 : c.key == 'U' ? -1 : 0;
+        Slide(level, piece, dx, dy, 15, dx != 0);
+        EXPECT_EQ(std::string(level.board, kBoardSize), c.resting);
+    }
 }
 
 } // namespace

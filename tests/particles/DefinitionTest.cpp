@@ -15,55 +15,76 @@
 
 namespace {
 
-void ExpectColour(const cColour& c, float r, float g, float b, float a, const char* what)
-{
-    SCOPED_TRACE(what);
-    EXPECT_FLOAT_EQ(c.r, r);
-    EXPECT_FLOAT_EQ(c.g, g);
-    EXPECT_FLOAT_EQ(c.b, b);
-    EXPECT_FLOAT_EQ(c.a, a);
-}
+// Every key of a section: the field it fills, the field's value in a new
+// effect (and for a key missing from its section), and a value for the key,
+// distinct from every other row's so that a key read into the wrong field
+// shows.
+struct KeyRow {
+    const char* key;
+    float (*field)(const cParticleSystem&);
+    float byDefault;
+    const char* value;
+};
 
-void ExpectVector(const cVector3& v, float x, float y, float z, const char* what)
-{
-    SCOPED_TRACE(what);
-    EXPECT_FLOAT_EQ(v.x, x);
-    EXPECT_FLOAT_EQ(v.y, y);
-    EXPECT_FLOAT_EQ(v.z, z);
-}
+#define FIELD(expression) [](const cParticleSystem& e) { return static_cast<float>(e.expression); }
+const KeyRow kKeys[] = {
+    {"pos.x", FIELD(pos.x), 0, "1.5"},
+    {"pos.y", FIELD(pos.y), 0, "-2.25"},
+    {"pos.z", FIELD(pos.z), 0, "3"},
+    {"totalParticles", FIELD(total), 300, "77"},
+    {"emitsPerMsMin", FIELD(emitsPerMsMin), 300, "0.125"},
+    {"emitsPerMsMax", FIELD(emitsPerMsMax), 300, "0.5"},
+    {"duration", FIELD(duration), 0, "1234"},
+    {"rMin", FIELD(rMin), 0, "0.01"},
+    {"rMax", FIELD(rMax), 0, "0.02"},
+    {"tMin", FIELD(tMin), 0, "0.03"},
+    {"tMax", FIELD(tMax), 0, "0.04"},
+    {"pMin", FIELD(pMin), 0, "0.05"},
+    {"pMax", FIELD(pMax), 0, "0.06"},
+    {"yawMin", FIELD(yawMin), 0, "0.07"},
+    {"yawMax", FIELD(yawMax), 6.2831855f, "0.08"},
+    {"pitchMin", FIELD(pitchMin), 0, "0.09"},
+    {"pitchMax", FIELD(pitchMax), 6.2831855f, "0.10"},
+    {"speedMin", FIELD(speedMin), 0.002f, "0.11"},
+    {"speedMax", FIELD(speedMax), 0.002f, "0.12"},
+    {"lifeMin", FIELD(lifeMin), 2800, "130"},
+    {"lifeMax", FIELD(lifeMax), 2800, "140"},
+    {"startSizeMin", FIELD(startSizeMin), 0.05f, "0.15"},
+    {"startSizeMax", FIELD(startSizeMax), 0.05f, "0.16"},
+    {"endSizeMin", FIELD(endSizeMin), 0.05f, "0.17"},
+    {"endSizeMax", FIELD(endSizeMax), 0.05f, "0.18"},
+    {"startColorMin.r", FIELD(startColourMin.r), 1, "0.21"},
+    {"startColorMin.g", FIELD(startColourMin.g), 0.3f, "0.22"},
+    {"startColorMin.b", FIELD(startColourMin.b), 0.3f, "0.23"},
+    {"startColorMin.a", FIELD(startColourMin.a), 1, "0.24"},
+    {"startColorMax.r", FIELD(startColourMax.r), 1, "0.31"},
+    {"startColorMax.g", FIELD(startColourMax.g), 0.4f, "0.32"},
+    {"startColorMax.b", FIELD(startColourMax.b), 0.4f, "0.33"},
+    {"startColorMax.a", FIELD(startColourMax.a), 1, "0.34"},
+    {"endColorMin.r", FIELD(endColourMin.r), 0, "0.41"},
+    {"endColorMin.g", FIELD(endColourMin.g), 0.3f, "0.42"},
+    {"endColorMin.b", FIELD(endColourMin.b), 1, "0.43"},
+    {"endColorMin.a", FIELD(endColourMin.a), 0, "0.44"},
+    {"endColorMax.r", FIELD(endColourMax.r), 0, "0.51"},
+    {"endColorMax.g", FIELD(endColourMax.g), 0.4f, "0.52"},
+    {"endColorMax.b", FIELD(endColourMax.b), 1, "0.53"},
+    {"endColorMax.a", FIELD(endColourMax.a), 0.5f, "0.54"},
+    {"force.x", FIELD(force.x), 0, "0.61"},
+    {"force.y", FIELD(force.y), -0.000001f, "0.62"},
+    {"force.z", FIELD(force.z), 0, "0.63"},
+    {"ejectorPos.x", FIELD(ejectorPos.x), 0, "0.71"},
+    {"ejectorPos.y", FIELD(ejectorPos.y), 0, "0.72"},
+    {"ejectorPos.z", FIELD(ejectorPos.z), 0, "0.73"},
+    {"ejectorPower.x", FIELD(ejectorPower.x), 0.00035f, "0.81"},
+    {"ejectorPower.y", FIELD(ejectorPower.y), 0.00035f, "0.82"},
+    {"ejectorPower.z", FIELD(ejectorPower.z), 0.00035f, "0.83"},
+};
+#undef FIELD
 
 void ExpectDefaults(const cParticleSystem& e)
 {
-    ExpectVector(e.pos, 0, 0, 0, "pos");
-    EXPECT_EQ(e.total, 300);
-    EXPECT_FLOAT_EQ(e.emitsPerMsMin, 300);
-    EXPECT_FLOAT_EQ(e.emitsPerMsMax, 300);
-    EXPECT_EQ(e.duration, 0);
-    EXPECT_FLOAT_EQ(e.rMin, 0);
-    EXPECT_FLOAT_EQ(e.rMax, 0);
-    EXPECT_FLOAT_EQ(e.tMin, 0);
-    EXPECT_FLOAT_EQ(e.tMax, 0);
-    EXPECT_FLOAT_EQ(e.pMin, 0);
-    EXPECT_FLOAT_EQ(e.pMax, 0);
-    EXPECT_FLOAT_EQ(e.yawMin, 0);
-    EXPECT_FLOAT_EQ(e.yawMax, 6.2831855f);
-    EXPECT_FLOAT_EQ(e.pitchMin, 0);
-    EXPECT_FLOAT_EQ(e.pitchMax, 6.2831855f);
-    EXPECT_FLOAT_EQ(e.speedMin, 0.002f);
-    EXPECT_FLOAT_EQ(e.speedMax, 0.002f);
-    EXPECT_FLOAT_EQ(e.lifeMin, 2800);
-    EXPECT_FLOAT_EQ(e.lifeMax, 2800);
-    EXPECT_FLOAT_EQ(e.startSizeMin, 0.05f);
-    EXPECT_FLOAT_EQ(e.startSizeMax, 0.05f);
-    EXPECT_FLOAT_EQ(e.endSizeMin, 0.05f);
-    EXPECT_FLOAT_EQ(e.endSizeMax, 0.05f);
-    ExpectColour(e.startColourMin, 1, 0.3f, 0.3f, 1, "startColorMin");
-    ExpectColour(e.startColourMax, 1, 0.4f, 0.4f, 1, "startColorMax");
-    ExpectColour(e.endColourMin, 0, 0.3f, 1, 0, "endColorMin");
-    ExpectColour(e.endColourMax, 0, 0.4f, 1, 0.5f, "endColorMax");
-    ExpectVector(e.force, 0, -0.000001f, 0, "force");
-    ExpectVector(e.ejectorPos, 0, 0, 0, "ejectorPos");
-    ExpectVector(e.ejectorPower, 0.00035f, 0.00035f, 0.00035f, "ejectorPower");
+    for (const KeyRow& row : kKeys)
+        EXPECT_FLOAT_EQ(row.field(e), row.byDefault) << row.key;
     EXPECT_FALSE(e.ejectorOn);
     EXPECT_EQ(e.texture, -1);
     EXPECT_TRUE(e.stopped);
@@ -111,62 +132,14 @@ TEST(EffectDefinition, MissingFileLeavesDefaultsAndNoName)
 TEST(EffectDefinition, EveryKeyFillsItsOwnField)
 {
     TempGameFolder folder;
-    // Each key a distinct value, so a key read into the wrong field shows.
-    folder.Write("Ini/Fx.ini",
-                 "[Full]\n"
-                 "pos.x=1.5\npos.y=-2.25\npos.z=3\n"
-                 "totalParticles=77\n"
-                 "emitsPerMsMin=0.125\nemitsPerMsMax=0.5\n"
-                 "duration=1234\n"
-                 "rMin=0.01\nrMax=0.02\n"
-                 "tMin=0.03\ntMax=0.04\n"
-                 "pMin=0.05\npMax=0.06\n"
-                 "yawMin=0.07\nyawMax=0.08\n"
-                 "pitchMin=0.09\npitchMax=0.10\n"
-                 "speedMin=0.11\nspeedMax=0.12\n"
-                 "lifeMin=130\nlifeMax=140\n"
-                 "startSizeMin=0.15\nstartSizeMax=0.16\n"
-                 "endSizeMin=0.17\nendSizeMax=0.18\n"
-                 "startColorMin.r=0.21\nstartColorMin.g=0.22\nstartColorMin.b=0.23\nstartColorMin.a=0.24\n"
-                 "startColorMax.r=0.31\nstartColorMax.g=0.32\nstartColorMax.b=0.33\nstartColorMax.a=0.34\n"
-                 "endColorMin.r=0.41\nendColorMin.g=0.42\nendColorMin.b=0.43\nendColorMin.a=0.44\n"
-                 "endColorMax.r=0.51\nendColorMax.g=0.52\nendColorMax.b=0.53\nendColorMax.a=0.54\n"
-                 "force.x=0.61\nforce.y=0.62\nforce.z=0.63\n"
-                 "ejectorPos.x=0.71\nejectorPos.y=0.72\nejectorPos.z=0.73\n"
-                 "ejectorPower.x=0.81\nejectorPower.y=0.82\nejectorPower.z=0.83\n"
-                 "runEjector=1\n");
+    std::string text = "[Full]\n";
+    for (const KeyRow& row : kKeys)
+        text += std::string(row.key) + "=" + row.value + "\n";
+    folder.Write("Ini/Fx.ini", text + "runEjector=1\n");
     cParticleSystem e;
     e.Load("Ini/Fx.ini", "FULL", nullptr); // section names ignore case
-    ExpectVector(e.pos, 1.5f, -2.25f, 3, "pos");
-    EXPECT_EQ(e.total, 77);
-    EXPECT_FLOAT_EQ(e.emitsPerMsMin, 0.125f);
-    EXPECT_FLOAT_EQ(e.emitsPerMsMax, 0.5f);
-    EXPECT_EQ(e.duration, 1234);
-    EXPECT_FLOAT_EQ(e.rMin, 0.01f);
-    EXPECT_FLOAT_EQ(e.rMax, 0.02f);
-    EXPECT_FLOAT_EQ(e.tMin, 0.03f);
-    EXPECT_FLOAT_EQ(e.tMax, 0.04f);
-    EXPECT_FLOAT_EQ(e.pMin, 0.05f);
-    EXPECT_FLOAT_EQ(e.pMax, 0.06f);
-    EXPECT_FLOAT_EQ(e.yawMin, 0.07f);
-    EXPECT_FLOAT_EQ(e.yawMax, 0.08f);
-    EXPECT_FLOAT_EQ(e.pitchMin, 0.09f);
-    EXPECT_FLOAT_EQ(e.pitchMax, 0.10f);
-    EXPECT_FLOAT_EQ(e.speedMin, 0.11f);
-    EXPECT_FLOAT_EQ(e.speedMax, 0.12f);
-    EXPECT_FLOAT_EQ(e.lifeMin, 130);
-    EXPECT_FLOAT_EQ(e.lifeMax, 140);
-    EXPECT_FLOAT_EQ(e.startSizeMin, 0.15f);
-    EXPECT_FLOAT_EQ(e.startSizeMax, 0.16f);
-    EXPECT_FLOAT_EQ(e.endSizeMin, 0.17f);
-    EXPECT_FLOAT_EQ(e.endSizeMax, 0.18f);
-    ExpectColour(e.startColourMin, 0.21f, 0.22f, 0.23f, 0.24f, "startColorMin");
-    ExpectColour(e.startColourMax, 0.31f, 0.32f, 0.33f, 0.34f, "startColorMax");
-    ExpectColour(e.endColourMin, 0.41f, 0.42f, 0.43f, 0.44f, "endColorMin");
-    ExpectColour(e.endColourMax, 0.51f, 0.52f, 0.53f, 0.54f, "endColorMax");
-    ExpectVector(e.force, 0.61f, 0.62f, 0.63f, "force");
-    ExpectVector(e.ejectorPos, 0.71f, 0.72f, 0.73f, "ejectorPos");
-    ExpectVector(e.ejectorPower, 0.81f, 0.82f, 0.83f, "ejectorPower");
+    for (const KeyRow& row : kKeys)
+        EXPECT_FLOAT_EQ(row.field(e), std::stof(row.value)) << row.key;
     EXPECT_TRUE(e.ejectorOn);
     EXPECT_STREQ(e.name, "FULL");
 }

@@ -9,81 +9,14 @@
 #include "GlTestContext.h"
 #include "Shell.h"
 #include "TestImages.h"
-
-namespace {
-
-// One device for the whole test program: opening SDL's mixer each time is slow.
-RefPtr<AudioDevice>& SharedDevice()
-{
-    static RefPtr<AudioDevice> shared = OpenDevice();
-    return shared;
-}
-
-void PutLittleEndian(std::string& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-// A short WAV sound: 16-bit mono at 22050 Hz, a quiet square wave.
-std::string ToneWav(int milliseconds)
-{
-    const std::uint32_t rate = 22050;
-    const std::uint32_t samples = rate * static_cast<std::uint32_t>(milliseconds) / 1000;
-    std::string out = "RIFF";
-    PutLittleEndian(out, 36 + samples * 2, 4);
-    out += "WAVEfmt ";
-    PutLittleEndian(out, 16, 4);
-    PutLittleEndian(out, 1, 2); // PCM
-    PutLittleEndian(out, 1, 2); // mono
-    PutLittleEndian(out, rate, 4);
-    PutLittleEndian(out, rate * 2, 4);
-    PutLittleEndian(out, 2, 2);
-    PutLittleEndian(out, 16, 2);
-    out += "data";
-    PutLittleEndian(out, samples * 2, 4);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        PutLittleEndian(out, (i / 25) % 2 ? 0x0800u : 0xF800u, 2);
-    return out;
-}
-
-} // namespace
-
-std::string Board(std::initializer_list<const char*> rows)
-{
-    std::string board(kBoardSize, 'V');
-    int row = 0;
-    for (const char* text : rows) {
-        for (int column = 0; column < kBoardColumns && text[column]; ++column)
-            board[column + kBoardColumns * row] = text[column] == '.' ? 'V' : text[column];
-        ++row;
-    }
-    return board;
-}
+#include "TestSounds.h"
 
 void GameTest::SetUp()
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!GlTestContext::Ensure(640, 480))
-        GTEST_SKIP() << "no X display";
-    GlTestContext::Reset();
-    // The state StartUp sets once for every screen, and the projection.
-    SetScreenGlState();
-    OnReshape(GlTestContext::Width(), GlTestContext::Height());
-
+    GameWorldTest::SetUp();
     for (const char* name : {"ball.wav", "cube.wav", "Calbra.wav", "change.wav", "applaus.wav"})
-        folder.Write(std::string("Wavs/") + name, ToneWav(40));
-    ClockFreeze(kStartClock);
-    device = SharedDevice();
-    AudioLog::Start();
-}
-
-void GameTest::TearDown()
-{
-    AudioLog::Stop();
-    ClockRelease();
-    device = nullptr;
-    GlTestContext::Reset();
+        folder.Write(std::string("Wavs/") + name, MakeWav(40, 440.0, 0.06));
+    FreezeClock(kStartClock);
 }
 
 void GameTest::WriteSet(const std::string& name, const std::vector<std::string>& levels) const
@@ -92,11 +25,6 @@ void GameTest::WriteSet(const std::string& name, const std::vector<std::string>&
     for (const std::string& level : levels)
         bytes += level;
     folder.Write("Levels/" + name + ".niv", bytes);
-}
-
-void GameTest::WritePicture(const std::string& name, unsigned char r, unsigned char g, unsigned char b) const
-{
-    folder.Write("textures/" + name, SolidJpeg(32, 32, r, g, b));
 }
 
 std::unique_ptr<cGame> GameTest::Start(const std::string& set, int level)
@@ -122,8 +50,3 @@ void GameTest::Push(cGame& game, int key, std::uint32_t ms)
     Settle(game, ms);
 }
 
-std::vector<int> GameTest::PixelAt(int x, int y)
-{
-    std::vector<unsigned char> rgb = GlTestContext::Pixel(x, y);
-    return {rgb[0], rgb[1], rgb[2]};
-}

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "Audio.h"
+#include "BoardText.h" // levels in the tests are written as rows of text
 #include "Game.h"
+#include "GameWorldTest.h"
 #include "TempGameFolder.h"
 
 // The sounds of the playing screen, as the screen names them.
@@ -22,20 +24,14 @@ inline const std::string kFlameSound = "./Wavs/Calbra.wav";
 inline const std::string kChangeSound = "./Wavs/change.wav";
 inline const std::string kApplauseSound = "./Wavs/applaus.wav";
 
-// One level from rows of text, row 0 first, 16 characters each: "W" wall,
-// "F" flame, "B" ball, "C" crate, "." empty floor. Rows left out are empty.
-std::string Board(std::initializer_list<const char*> rows);
-
-class GameTest : public ::testing::Test {
+class GameTest : public GameWorldTest {
 protected:
     static constexpr std::uint32_t kStartClock = 500000;
 
     void SetUp() override;
-    void TearDown() override;
 
     // Writes Levels/<name>.niv with these levels in order.
     void WriteSet(const std::string& name, const std::vector<std::string>& levels) const;
-    void WritePicture(const std::string& name, unsigned char r, unsigned char g, unsigned char b) const;
 
     // The screen as the switcher builds it, with the sound volume 1.
     std::unique_ptr<cGame> Start(const std::string& set, int level = 0);
@@ -46,10 +42,4 @@ protected:
     static void Settle(cGame& game, std::uint32_t ms = 15);
     // An arrow key (GLUT code), then frames until the piece rests.
     static void Push(cGame& game, int key, std::uint32_t ms = 15);
-
-    // The RGB of a pixel of the back buffer, (x, y) from the bottom left.
-    static std::vector<int> PixelAt(int x, int y);
-
-    TempGameFolder folder;
-    RefPtr<AudioDevice> device;
 };

@@ -22,14 +22,14 @@ void ExpectAt(const cVec2& position, float x, float y)
 //   Level 2: one move right puts out the only flame.
 std::vector<std::string> RoadSet()
 {
-    return {Board({"................",
+    return {BoardText({"................",
                    ".B...F..W.......",
                    "................",
                    "...C............",
                    "................",
                    "................",
                    "F..............."}),
-            Board({"...B............",
+            BoardText({"...B............",
                    "................",
                    "................",
                    "................",
@@ -40,7 +40,7 @@ std::vector<std::string> RoadSet()
                    "................",
                    "................",
                    "..........C....."}),
-            Board({"C...............",
+            BoardText({"C...............",
                    "................",
                    "................",
                    "................",
@@ -128,7 +128,7 @@ TEST_F(GameTest, AScriptedGameThroughASetEndsWithTheSetCompletedAndItsProgress)
 
 TEST_F(GameTest, WhileAPieceSlidesOnlyTheCameraKeysAndEscapeAct)
 {
-    WriteSet("Slide", {Board({"...............F",
+    WriteSet("Slide", {BoardText({"...............F",
                               "................",
                               "................",
                               "................",
@@ -213,29 +213,29 @@ TEST_P(MoveSounds, ThePieceRestsWhereTheRulesSayAndIsHeardOnlyWhenItTravels)
 INSTANTIATE_TEST_SUITE_P(
     Moves, MoveSounds,
     ::testing::Values(
-        MoveCase{"BallAgainstAWall", Board({"F...............", "..BW....C......."}), false, GLUT_KEY_RIGHT, 15,
+        MoveCase{"BallAgainstAWall", BoardText({"F...............", "..BW....C......."}), false, GLUT_KEY_RIGHT, 15,
                  2, 1, 0, 0, 1},
-        MoveCase{"BallAgainstTheEdge", Board({"F...............", "B.......C......."}), false, GLUT_KEY_LEFT, 15, 0,
+        MoveCase{"BallAgainstTheEdge", BoardText({"F...............", "B.......C......."}), false, GLUT_KEY_LEFT, 15, 0,
                  1, 0, 0, 1},
-        MoveCase{"BallAgainstTheCrate", Board({"F...............", "....C...........", "....B..........."}),
+        MoveCase{"BallAgainstTheCrate", BoardText({"F...............", "....C...........", "....B..........."}),
                  false, GLUT_KEY_UP, 15, 4, 2, 0, 0, 1},
-        MoveCase{"CrateAgainstAnAdjacentFlame", Board({"F...............", ".B......CF......"}), true,
+        MoveCase{"CrateAgainstAnAdjacentFlame", BoardText({"F...............", ".B......CF......"}), true,
                  GLUT_KEY_RIGHT, 15, 8, 1, 0, 0, 2},
-        MoveCase{"CrateSlidesAndStopsBeforeAFlame", Board({"F...............", ".B...C....F....."}), true,
+        MoveCase{"CrateSlidesAndStopsBeforeAFlame", BoardText({"F...............", ".B...C....F....."}), true,
                  GLUT_KEY_RIGHT, 15, 9, 1, 1, 0, 2},
         // One flame sound for each frame in which a flame went out.
-        MoveCase{"BallOverThreeFlames", Board({"...............F", ".B..FFF.........", "..............C."}),
+        MoveCase{"BallOverThreeFlames", BoardText({"...............F", ".B..FFF.........", "..............C."}),
                  false, GLUT_KEY_RIGHT, 15, 15, 1, 1, 3, 1},
         // A move that ends in its first frame is silent, even a long one.
-        MoveCase{"BallOverThreeFlamesInOneFrame", Board({"...............F", ".B..FFF.........", "..............C."}),
+        MoveCase{"BallOverThreeFlamesInOneFrame", BoardText({"...............F", ".B..FFF.........", "..............C."}),
                  false, GLUT_KEY_RIGHT, 2000, 15, 1, 0, 1, 1},
         // A frame of two seconds (40 tiles) still stops in front of the first obstacle.
         MoveCase{"LongFrameTowardsHigherColumns",
-                 Board({"F..............C", "................", "................", "................",
+                 BoardText({"F..............C", "................", "................", "................",
                         "................", ".B.......W..W..."}),
                  false, GLUT_KEY_RIGHT, 2000, 8, 5, 0, 0, 1},
         MoveCase{"LongFrameTowardsLowerRows",
-                 Board({"F..............C", "......W.........", "................", "......W.........",
+                 BoardText({"F..............C", "......W.........", "................", "......W.........",
                         "................", "................", "................", "................",
                         "................", "......B........."}),
                  false, GLUT_KEY_UP, 2000, 6, 4, 0, 0, 1}),
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameTest, ALevelWithoutFlamesIsPassedAtItsFirstFrameWithApplause)
 {
-    WriteSet("Calm", {Board({"B.C............."}), Board({"B.C.F..........."})});
+    WriteSet("Calm", {BoardText({"B.C............."}), BoardText({"B.C.F..........."})});
     auto game = Start("Calm");
     EXPECT_EQ(game->levelIndex, 0);
     Frame(*game, 15);
@@ -302,9 +302,9 @@ TEST_F(GameTest, ASetWithoutAFirstLevelFinishesUncompletedAndRecordsNothing)
 // over as if solved, without applause.
 TEST_F(GameTest, LevelsWithoutBothPiecesArePassedOver)
 {
-    const std::string noCrate = Board({"B...F..........."});
-    const std::string noBall = Board({"C...F..........."});
-    const std::string playable = Board({"F.B.C..........."});
+    const std::string noCrate = BoardText({"B...F..........."});
+    const std::string noBall = BoardText({"C...F..........."});
+    const std::string playable = BoardText({"F.B.C..........."});
     WriteSet("Holes", {noCrate, noBall, playable, noBall});
 
     auto game = Start("Holes");

@@ -87,7 +87,7 @@ TEST(Camera, OtherDigitsChangeNothing)
 
 TEST_F(GameTest, TheCameraFollowsTheActivePieceByTheFrameTime)
 {
-    WriteSet("Corner", {Board({"...............F", "................", "................", "................",
+    WriteSet("Corner", {BoardText({"...............F", "................", "................", "................",
                                "................", "................", "................", "................",
                                "................", "................", "................", "B.............C."})});
     auto game = Start("Corner");
@@ -145,7 +145,7 @@ TEST_P(BallRoll, OneTileTurnsTheBall163DegreesAboutTheWorldAxisAcrossItsPath)
 {
     const RollCase& c = GetParam();
     // The ball at (5, 5) with walls two tiles away in every direction.
-    WriteSet("Roll", {Board({"F...............", "................", "................", ".....W..........",
+    WriteSet("Roll", {BoardText({"F...............", "................", "................", ".....W..........",
                              "................", "...W.B.W........", "................", ".....W..........",
                              "..............C."})});
     auto game = Start("Roll");
@@ -307,7 +307,7 @@ WallSurfaces Classify(const cLevel& model, const std::vector<std::vector<Corner>
 
 TEST_F(GameTest, WallSidesAreDrawnTowardsOpenTilesAndFarSidesOnlyFromRowSix)
 {
-    WriteSet("Walls", {Board({"F...............", "................", "................", "W....WW.........",
+    WriteSet("Walls", {BoardText({"F...............", "................", "................", "W....WW.........",
                               "................", "..........W.....", "............W...", "................",
                               "B.............C."})});
     auto game = Start("Walls");
@@ -385,7 +385,7 @@ TEST_F(GameTest, TheBoardIsDrawnWhereTheCameraSaysWithThePicturesDrawnForTheLeve
         WritePicture("Cube" + std::to_string(n) + ".jpg", 90, 200, 20 + 60 * n);
     }
     WritePicture("front.jpg", 200, 100, 150);
-    WriteSet("Look", {Board({"...............F", "................", "............W...", "................",
+    WriteSet("Look", {BoardText({"...............F", "................", "............W...", "................",
                              "................", "..C.............", "................", "................",
                              "........B.......", "................", "................", "................"})});
 
@@ -423,7 +423,7 @@ TEST_F(GameTest, TheCaptionAndTheActivePieceAreInTheTopCorners)
         WritePicture("Ball" + std::to_string(n) + ".jpg", 250, 20, 0);
         WritePicture("Cube" + std::to_string(n) + ".jpg", 0, 230, 20);
     }
-    WriteSet("Corners", {Board({"B.C............F"})});
+    WriteSet("Corners", {BoardText({"B.C............F"})});
     auto game = Start("Corners");
     Frame(*game, 15);
     // A window 640 wide: S = 32. The caption starts 16 pixels from the left
@@ -448,7 +448,7 @@ TEST_F(GameTest, OneFlameEffectAndOneSmokeEffectServeEveryTile)
 {
     const std::string keys = "totalParticles=40\nemitsPerMsMin=1\nemitsPerMsMax=1\nlifeMin=400\nlifeMax=400\n";
     folder.Write("Ini/Game.ini", "[Calbra]\n" + keys + "[Smoke]\n" + keys);
-    WriteSet("Fire", {Board({"B...F..F..W....F", "..............C."})});
+    WriteSet("Fire", {BoardText({"B...F..F..W....F", "..............C."})});
     auto game = Start("Fire");
     ASSERT_NE(game->flameEffect, nullptr);
     ASSERT_NE(game->smokeEffect, nullptr);
@@ -471,7 +471,7 @@ TEST_F(GameTest, OneFlameEffectAndOneSmokeEffectServeEveryTile)
 TEST_F(GameTest, AnEffectMissingFromItsFileIsLeftOutOfTheScene)
 {
     folder.Write("Ini/Game.ini", "[Smoke]\ntotalParticles=40\nemitsPerMsMin=1\nemitsPerMsMax=1\n");
-    WriteSet("Fire", {Board({"B...F..F..W....F", "..............C."})});
+    WriteSet("Fire", {BoardText({"B...F..F..W....F", "..............C."})});
     auto game = Start("Fire");
     EXPECT_EQ(game->flameEffect, nullptr);
     ASSERT_NE(game->smokeEffect, nullptr);

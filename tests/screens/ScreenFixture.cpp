@@ -11,42 +11,10 @@
 #include "Shell.h"
 #include "TestImages.h"
 
-namespace {
-
-// One device for the whole test program: opening SDL's mixer each time is slow.
-RefPtr<AudioDevice>& SharedDevice()
-{
-    static RefPtr<AudioDevice> device = OpenDevice();
-    return device;
-}
-
-void PutLittleEndian(std::string& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-} // namespace
-
 void ScreenTest::SetUp()
 {
-    if (!GlTestContext::Ensure(640, 480))
-        GTEST_SKIP() << "no X display";
-    GlTestContext::Reset();
-    // The state StartUp sets once for every screen.
-    SetScreenGlState();
-    OnReshape(GlTestContext::Width(), GlTestContext::Height());
-
-    ClockFreeze(kStartClock);
-    device = SharedDevice();
-    AudioLog::Start();
-}
-
-void ScreenTest::TearDown()
-{
-    AudioLog::Stop();
-    ClockRelease();
-    device = nullptr;
+    GameWorldTest::SetUp();
+    FreezeClock(kStartClock);
 }
 
 namespace {
@@ -85,36 +53,7 @@ std::string ScreenTest::CheckedJpeg(int width, int height, int square)
     });
 }
 
-std::string ScreenTest::ToneWav(int milliseconds)
-{
-    const std::uint32_t rate = 22050;
-    const std::uint32_t samples = rate * static_cast<std::uint32_t>(milliseconds) / 1000;
-    std::string out = "RIFF";
-    PutLittleEndian(out, 36 + samples * 2, 4);
-    out += "WAVEfmt ";
-    PutLittleEndian(out, 16, 4);
-    PutLittleEndian(out, 1, 2); // PCM
-    PutLittleEndian(out, 1, 2); // mono
-    PutLittleEndian(out, rate, 4);
-    PutLittleEndian(out, rate * 2, 4);
-    PutLittleEndian(out, 2, 2);
-    PutLittleEndian(out, 16, 2);
-    out += "data";
-    PutLittleEndian(out, samples * 2, 4);
-    for (std::uint32_t i = 0; i < samples; ++i) {
-        const double value = 8000.0 * std::sin(2.0 * 3.14159265358979 * 440.0 * i / rate);
-        PutLittleEndian(out, static_cast<std::uint32_t>(static_cast<std::int16_t>(value)) & 0xFFFF, 2);
-    }
-    return out;
-}
-
-void ScreenTest::WritePicture(const std::string& name, unsigned char r, unsigned char g, unsigned char b,
-                              int width, int height) const
-{
-    folder.Write("textures/" + name, SolidJpeg(width, height, r, g, b));
-}
-
-void ScreenTest::WriteSound(const std::string& name) const { folder.Write("Wavs/" + name, ToneWav()); }
+void ScreenTest::WriteSound(const std::string& name) const { folder.Write("Wavs/" + name, ToneWav(200)); }
 
 void ScreenTest::WriteSet(const std::string& fileName, std::size_t bytes) const
 {
@@ -129,12 +68,6 @@ std::string ScreenTest::Effect(const std::string& name, const std::string& keys)
     return "[" + name + "]\n" + keys +
            "pos.x=100\nduration=20\nlifeMin=50\nlifeMax=50\ntotalParticles=20\n"
            "emitsPerMsMin=1\nemitsPerMsMax=1\nspeedMin=0\nspeedMax=0\n";
-}
-
-std::vector<int> ScreenTest::PixelAt(int x, int y)
-{
-    std::vector<unsigned char> rgb = GlTestContext::Pixel(x, y);
-    return {rgb[0], rgb[1], rgb[2]};
 }
 
 std::vector<int> ScreenTest::Centre() { return PixelAt(GlTestContext::Width() / 2, GlTestContext::Height() / 2); }

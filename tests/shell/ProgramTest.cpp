@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,6 +130,20 @@ bool Eventually(F condition, std::chrono::milliseconds limit = 15000ms)
     return condition();
 }
 
+// True while a process runs whose command line names path (a script started
+// through its #! line has the script's path among its arguments).
+bool ProcessRunning(const std::string& path)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (line.find(path) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 // The window's size; 0 x 0 once it is gone.
 std::pair<unsigned, unsigned> Size(Display* display, Window window)
 {
@@ -223,21 +239,22 @@ TEST_F(ProgramTest, AWindowedModeOpensAFixedSizeWindowThatTheCloseButtonEnds)
     ASSERT_TRUE(Eventually([&] { return (window = FindWindow(display, "Calbra")) != 0 || !game.Running(); }));
     ASSERT_NE(window, 0u) << "no window titled Calbra";
     EXPECT_TRUE(Eventually([&] { return Size(display, window) == std::pair<unsigned, unsigned>(640, 480); }));
-    std::this_thread::sleep_for(500ms); // the intro draws frames meanwhile
     ASSERT_TRUE(game.Running()) << "the game ended, code " << game.WaitForExit(0ms);
 
-    // Dragging the border: the window snaps back.
+    // Dragging the border: the window snaps back. The game's loop answers
+    // the resize after its screen was made and drawn with the broken font.
     XResizeWindow(display, window, 300, 200);
     XFlush(display);
     EXPECT_TRUE(Eventually([&] { return Size(display, window) == std::pair<unsigned, unsigned>(640, 480); }))
         << "stayed at " << Size(display, window).first << " x " << Size(display, window).second;
 
-    std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(game.Running());
     EXPECT_FALSE(folder.Exists("setup-ran"));
     Close(display, window);
     EXPECT_EQ(game.WaitForExit(), 0);
-    EXPECT_TRUE(Eventually([&] { return folder.Exists("browser-opened"); }, 5000ms));
-    std::this_thread::sleep_for(300ms);
+    // Every browser the game started was started before the game ended; once
+    // none runs, the file holds all they wrote.
+    const std::string browser = folder.Path() + "/bin/xdg-open";
+    EXPECT_TRUE(Eventually([&] { return !ProcessRunning(browser); }));
     EXPECT_EQ(folder.Read("browser-opened"), std::string(CALBRA_HOME_PAGE) + "\n") << "the home page, once";
 }

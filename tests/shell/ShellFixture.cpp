@@ -26,11 +26,10 @@ void ShellFixture::WriteGameFiles()
 
 void ShellFixture::SetUp()
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("CALBRA_NO_BROWSER", "1", 1);
-    if (!GlTestContext::Ensure(640, 480))
-        GTEST_SKIP() << "no X display";
-    GlTestContext::Reset();
+    GameWorldTest::SetUp();
+    if (IsSkipped())
+        return;
     WriteGameFiles();
     audioDevice = OpenDevice();
     settings = new cSettings;
@@ -46,6 +45,5 @@ void ShellFixture::TearDown()
     audioDevice = nullptr;
     delete settings;
     settings = nullptr;
-    AudioLog::Stop();
-    GlTestContext::Reset();
+    GameWorldTest::TearDown();
 }

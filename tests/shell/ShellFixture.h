@@ -1,14 +1,16 @@
-// A game folder with the shell's sounds and music, a current OpenGL context,
-// the audio device on SDL's dummy driver, the settings and the switch sound:
-// the process-wide objects as StartUp leaves them, without a screen.
+// The game's world (GameWorldTest.h) with the shell's sounds and music in the
+// game folder, and the shell's process-wide objects as StartUp leaves them
+// (audio device, settings, the switch sound), without a screen. The clock
+// runs unless a test freezes it.
 #pragma once
 #include <gtest/gtest.h>
 
+#include "GameWorldTest.h"
 #include "GlTestContext.h"
 #include "Shell.h"
 #include "TempGameFolder.h"
 
-class ShellFixture : public ::testing::Test {
+class ShellFixture : public GameWorldTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -16,5 +18,5 @@ protected:
     // Writes the music, the sounds and a level set "Test" of three levels.
     void WriteGameFiles();
 
-    TempGameFolder folder;
+    bool SharesAudioDevice() const override { return false; }
 };

@@ -1,4 +1,4 @@
-// Sound files made in memory for the shell tests.
+// Sound files made in memory for the tests (the one WAV writer they share).
 #pragma once
 #include <string>
 
