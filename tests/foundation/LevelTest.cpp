@@ -63,7 +63,7 @@ TEST(LevelRead, FindsTheSetFileWithoutRegardToCase)
     for (const auto& c : cases) {
         TempGameFolder folder;
         std::filesystem::remove(std::filesystem::path(folder.Path()) / "Levels");
-        folder.Write(std::string(c.folderOnDisk) + "/" + c.fileOnDisk, Record({"B", "C", "F"}));
+        folder.Write(std::string(c.folderOnDisk) + "/" + c.fileOnDisk, BoardText({"B", "C", "F"}));
         cLevel level;
         cVec2 ball{-1, -1}, crate{-1, -1};
         EXPECT_TRUE(level.Read(SetFileName(c.setName), 0, ball, crate)) << c.folderOnDisk << "/" << c.fileOnDisk;
