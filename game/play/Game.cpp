@@ -29,9 +29,9 @@ namespace {
 // Travel of a sliding piece: 20 tiles a second along its direction.
 constexpr float kSlideSpeed = 0.02f;
 
-// Positions the best-count search may visit before it gives up: a fraction
-// of a second on one core for the largest boards of the shipped sets.
-constexpr std::size_t kBestSearchStates = 400'000;
+// Positions the best-count search may visit before it gives up: about two
+// seconds on one core at worst; the shipped levels need a few thousand.
+constexpr std::size_t kBestSearchStates = 200'000;
 
 // Instances of each burst, so that flames going out in quick succession each
 // get their own.

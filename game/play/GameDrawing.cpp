@@ -390,6 +390,8 @@ void cGame::DrawLevelBanner(float w, float h, float S)
     const float size = S * (2.0f + 1.5f * t);
     // Full for the first fifth, then fading out.
     const float alpha = t < 0.2f ? 1.0f : 1.0f - (t - 0.2f) / 0.8f;
+    // The icon's lists turn blending off on their way out.
+    glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glPushMatrix();
     glTranslatef(w * 0.5f, h * 0.5f, 0.0f);
