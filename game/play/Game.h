@@ -10,6 +10,10 @@
 // The rules of play are cLevel's; this screen turns keys into moves, advances
 // a move every frame against the clock, plays the sounds, and draws the board
 // (display lists built once per level), the pieces, the flames and the smoke.
+// Beside the rules it counts the slides, asks the level solver for the
+// fewest, keeps every step for undo, marks the active piece with a ring on
+// the floor, shows a large "Level N" as a level begins and a burst of sparks
+// where each flame goes out.
 #pragma once
 #include <GL/gl.h>
 #include <GL/glu.h>
