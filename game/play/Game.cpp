@@ -52,7 +52,8 @@ struct cGame::cBestSearch {
 // Construction
 
 cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> device, float soundVolume)
-    : cStage(std::move(device), soundVolume), levelIndex(levelIndex), setName(KeptSetName(setName))
+    : cStage(std::move(device), soundVolume), levelIndex(levelIndex), setName(KeptSetName(setName)),
+      bestSearchStates(kBestSearchStates)
 {
     OpenSoundEffect(this->device, "./Wavs/ball.wav", soundVolume, ballSound);
     OpenSoundEffect(this->device, "./Wavs/cube.wav", soundVolume, crateSound);
@@ -163,10 +164,11 @@ void cGame::StartBestSearch()
     std::array<char, kBoardSize> record;
     std::memcpy(record.data(), model.board, kBoardSize);
     std::shared_ptr<cBestSearch> search = bestSearch;
-    search->worker = std::thread([search, record] {
+    const std::size_t budget = bestSearchStates;
+    search->worker = std::thread([search, record, budget] {
         cSolveOptions options;
         options.freeSwitches = true;
-        options.maxStates = kBestSearchStates;
+        options.maxStates = budget;
         const cSolution solution = SolveLevel(record.data(), options);
         if (solution.status == eSolveStatus::Solved)
             search->best = solution.Pushes();
@@ -185,6 +187,11 @@ void cGame::StopBestSearch()
     else
         bestSearch->worker.detach();
     bestSearch.reset();
+}
+
+bool cGame::BestSearchDone() const
+{
+    return bestSearch && bestSearch->done;
 }
 
 int cGame::BestCount() const

@@ -83,6 +83,10 @@ public:
     // with a bounded number of positions; -1 while searching or when the
     // search gave up or found no solution.
     int BestCount() const;
+    // The search has ended, with or without a best count.
+    bool BestSearchDone() const;
+    // Positions the search of each new level may visit before it gives up.
+    std::size_t bestSearchStates;
     // Instances of "Burst" and "BigBurst" of Ini/Game.ini: where a flame
     // goes out, and for the last flame of a level solved in the best count.
     std::vector<cParticleSystem*> bursts, bigBursts;

@@ -254,6 +254,20 @@ TEST_F(GameTest, ALevelSolvedInMoreSlidesThanTheBestGetsTheSmallBursts)
         EXPECT_FALSE(burst->IsActive());
 }
 
+TEST_F(GameTest, ASearchThatRunsOutOfPositionsShowsNoBest)
+{
+    WriteSet("Budget", {Board({"B.F.............", "C..............."}), kUndoLevel});
+    auto game = Start("Budget");
+    // The next level's search may visit a single position: too few.
+    game->bestSearchStates = 1;
+    Push(*game, GLUT_KEY_RIGHT);
+    ASSERT_EQ(game->levelIndex, 1);
+    for (int i = 0; i < 2000 && !game->BestSearchDone(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(game->BestSearchDone());
+    EXPECT_EQ(game->BestCount(), -1);
+}
+
 // ---------------------------------------------------------------------------
 // The ring under the active piece
 
