@@ -352,7 +352,7 @@ void cGame::DrawIconBacking(float x, float y, float S)
 {
     if (lightmapTexture < 0)
         return;
-    const float e = S * 0.95f;
+    const float e = S * 1.25f;
     BindPicture(lightmapTexture);
     glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
     glColor4f(0.85f, 0.85f, 0.85f, 1.0f);
@@ -366,7 +366,8 @@ void cGame::DrawIconBacking(float x, float y, float S)
         BindPicture(markerTexture);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         glColor4f(kMarkerColour[0], kMarkerColour[1], kMarkerColour[2], 0.8f);
-        const float r = S * 0.85f;
+        // The ring lies 0.85 S from the middle: outside the turned crate too.
+        const float r = S * 1.25f;
         glBegin(GL_QUADS);
         Vertex(1.0f, 0.0f, x + r, y - r, 0.0f);
         Vertex(1.0f, 1.0f, x + r, y + r, 0.0f);
