@@ -1,7 +1,8 @@
 // The playing screen: plays the levels of a set one after the other from a
 // start level, in 3D. The arrow keys push the active piece (the ball or the
-// crate), Enter or Space switch pieces at rest, F2 restarts the level, the
-// digits 1 to 7 choose the camera, Escape leaves. A level is solved when no
+// crate), Enter or Space switch pieces at rest, F2 restarts the level,
+// BackSpace or "u" take back the last slide, switch or restart, the digits 1
+// to 7 choose the camera, Escape leaves. A level is solved when no
 // flame burns; the next one follows with applause, and after the last one the
 // screen finishes with setCompleted. The player's progress in the set is
 // recorded when the screen is destroyed.
@@ -9,11 +10,17 @@
 // The rules of play are cLevel's; this screen turns keys into moves, advances
 // a move every frame against the clock, plays the sounds, and draws the board
 // (display lists built once per level), the pieces, the flames and the smoke.
+// Beside the rules it counts the slides, asks the level solver for the
+// fewest, keeps every step for undo, marks the active piece with a ring on
+// the floor, shows a large "Level N" as a level begins and a burst of sparks
+// where each flame goes out.
 #pragma once
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +61,36 @@ public:
     // is not a completed set.
     bool played = false;
 
+    // Slides of this level that moved a piece (a push against an obstacle
+    // is not one); taken back by undo, set to 0 by F2.
+    int moveCount = 0;
+    // Clock when the present level's board was first shown: the large
+    // "Level N" grows and fades from then on.
+    std::uint32_t levelStartTime = 0;
+
+    // What undo brings back: the whole position before a slide, a switch or
+    // a restart.
+    struct cPlayState {
+        std::array<char, kBoardSize> board;
+        cVec2 ball, crate;
+        std::uint8_t ballActive;
+        std::vector<std::array<std::uint8_t, 2>> burning, putOut; // (col, row), list order
+        int moveCount;
+    };
+    std::vector<cPlayState> undoStack; // oldest first; emptied when a level begins
+
+    // The fewest slides that solve the level, searched on a worker thread
+    // with a bounded number of positions; -1 while searching or when the
+    // search gave up or found no solution.
+    int BestCount() const;
+    // The search has ended, with or without a best count.
+    bool BestSearchDone() const;
+    // Positions the search of each new level may visit before it gives up.
+    std::size_t bestSearchStates;
+    // Instances of "Burst" and "BigBurst" of Ini/Game.ini: where a flame
+    // goes out, and for the last flame of a level solved in the best count.
+    std::vector<cParticleSystem*> bursts, bigBursts;
+
     // setName: the set's file name without ".niv" (KeptSetName of it is kept);
     // levelIndex: the level to start at. Reads that level and builds its
     // scene; when there is none the screen is finished at once.
@@ -73,6 +110,9 @@ public:
     void StartMove(std::int8_t dx, std::int8_t dy);
     void Keyboard(unsigned char key, int x, int y) override;
     void SpecialKey(int key, int x, int y) override;
+    // Takes back the last slide, switch or restart; false when there is
+    // nothing to take back or a piece moves.
+    bool Undo();
 
     // Scene building.
     void BuildBackdrop();
@@ -88,6 +128,8 @@ public:
     void DrawScene();
     // The level number and the active piece in the top corners.
     void DrawOverlay();
+    // Milliseconds over which the large "Level N" grows and fades at a level's start.
+    static constexpr std::uint32_t kLevelBannerMs = 1500;
 
     // The active piece's position.
     cVec2& ActivePosition() { return model.ballActive ? ballPos : cratePos; }
@@ -102,6 +144,24 @@ private:
     void PlaceEffect(cParticleSystem& effect, int& laidOut, std::vector<cParticleSprite>& shape,
                      std::vector<cParticleVertex>& batch, float x, float z);
     void DrawFireBatch();
+    void DrawActiveMarker();
+    void DrawBursts();
+    void DrawMoveCount(float S, float h);
+    void DrawLevelBanner(float w, float h, float S);
+    void DrawIconBacking(float x, float y, float S);
+
+    cPlayState SaveState() const;
+    void RestoreState(const cPlayState& state);
+    void StartBestSearch();
+    void StopBestSearch();
+    // A burst of the named kind where the flame at (col, row) went out.
+    void StartBurst(bool big, int col, int row);
+
+    struct cBestSearch; // shared with the worker thread
+    std::shared_ptr<cBestSearch> bestSearch;
+    int markerTexture = -1;
+    std::array<bool, kBoardSize> burningBefore{}; // flames burning before this frame's step
+    cVec2 moveStart; // where the sliding piece started
 
     // The flame's and the smoke's particles laid out at the origin, and what
     // is gathered for the next draw calls; kept from frame to frame so that

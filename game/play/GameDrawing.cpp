@@ -1,7 +1,9 @@
 #include "Game.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "Clock.h"
 #include "Font.h"
@@ -19,6 +21,12 @@ namespace {
 
 // The ball turns this far for every tile it rolls.
 constexpr float kRollDegreesPerTile = 163.0f;
+
+// The ring under the active piece: 2 tiles across (its bright circle lies
+// 0.68 tile from the middle, just outside the ball and the crate's sides),
+// a cool colour that no flame or floor has, added to the floor.
+constexpr float kMarkerHalfSize = 1.0f;
+constexpr float kMarkerColour[4] = {0.35f, 0.8f, 1.0f, 1.0f};
 
 } // namespace
 
@@ -42,8 +50,29 @@ void cGame::Draw()
         // stops the piece in front of the first obstacle on its way. (Only a
         // gap of more than 24 days would not fit Move's milliseconds.)
         const int milliseconds = elapsed > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(elapsed);
+        burningBefore.fill(false);
+        for (const cFlameNode* node = model.flames; node; node = node->next)
+            burningBefore[node->col + kBoardColumns * node->row] = true;
         const int result = model.Move(position, dirX, dirY, speed, milliseconds);
         moving = (result & cLevel::kStopped) == 0;
+        if (result & cLevel::kFlamePutOut) {
+            // A burst where each flame went out; the last one of the level,
+            // put out within the best count, gets the big one.
+            const int best = BestCount();
+            const bool big = model.IsSolved() && best >= 0 && moveCount + 1 <= best;
+            for (const cFlameNode* node = model.putOut; node; node = node->next)
+                if (burningBefore[node->col + kBoardColumns * node->row])
+                    StartBurst(big, node->col, node->row);
+        }
+        if (!moving) {
+            // A push against an obstacle is no move, and nothing to undo.
+            if (position.x == moveStart.x && position.y == moveStart.y) {
+                if (!undoStack.empty())
+                    undoStack.pop_back();
+            } else {
+                ++moveCount;
+            }
+        }
         if (model.ballActive)
             RollBall(before);
         // The slide is heard from its first travelling frame; a move that
@@ -84,6 +113,8 @@ void cGame::DrawScene()
 {
     glCallList(floorList);
     glCallList(wallList);
+
+    DrawActiveMarker();
 
     glPushMatrix();
     glColor3f(1.0f, 1.0f, 1.0f);
@@ -156,9 +187,58 @@ void cGame::DrawScene()
         }
     }
     DrawFireBatch();
+    DrawBursts();
     glColor3f(1.0f, 1.0f, 1.0f);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+// A soft ring on the floor under the active piece, added to what lies there;
+// drawn before the pieces, which cover its middle, and moving with the piece.
+void cGame::DrawActiveMarker()
+{
+    if (markerTexture < 0)
+        return;
+    const cVec2 p = ActivePosition();
+    const float x = p.x + 0.5f, z = p.y + 0.5f, y = 0.02f, e = kMarkerHalfSize;
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glColor4fv(kMarkerColour);
+    BindPicture(markerTexture);
+    glBegin(GL_QUADS);
+    Vertex(1.0f, 0.0f, x + e, y, z - e);
+    Vertex(0.0f, 0.0f, x - e, y, z - e);
+    Vertex(0.0f, 1.0f, x - e, y, z + e);
+    Vertex(1.0f, 1.0f, x + e, y, z + e);
+    glEnd();
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void cGame::StartBurst(bool big, int col, int row)
+{
+    std::vector<cParticleSystem*>& kind = big ? bigBursts : bursts;
+    if (kind.empty())
+        return;
+    // A free instance, or else the first one, restarted.
+    auto it = std::find_if(kind.begin(), kind.end(), [](cParticleSystem* e) { return !e->IsActive(); });
+    cParticleSystem* effect = it != kind.end() ? *it : kind.front();
+    effect->pos.x = static_cast<float>(col) + 0.5f;
+    effect->pos.z = static_cast<float>(row) + 0.5f;
+    effect->stopped = true;
+    effect->Start(-1);
+}
+
+// The bursts under way, each at its own place, adding light.
+void cGame::DrawBursts()
+{
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    for (auto* kind : {&bursts, &bigBursts})
+        for (cParticleSystem* effect : *kind)
+            if (effect->IsActive())
+                effect->UpdateAndDraw(particles->pool, true);
 }
 
 // Adds effect's particles on the tile whose corner is (x, 0, z) to batch.
@@ -217,8 +297,10 @@ void cGame::DrawOverlay()
     glColor4f(1.0f, 1.0f, 1.0f, 0.6f);
     font->Print(caption, 1, false);
     glPopMatrix();
+    DrawMoveCount(S, h);
 
     // The active piece, turned to show its volume, in the top right corner.
+    DrawIconBacking(w - S, h - S, S);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(1.0f, 1.0f, 1.0f, 0.8f);
     glPushMatrix();
@@ -232,6 +314,7 @@ void cGame::DrawOverlay()
         glCallList(crateList);
     }
     glPopMatrix();
+    DrawLevelBanner(w, h, S);
 
     glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -240,4 +323,81 @@ void cGame::DrawOverlay()
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+}
+
+// "Moves n" and, once the search has found it, "best m", after the level
+// number, smaller and dimmer, with the same additive blend.
+void cGame::DrawMoveCount(float S, float h)
+{
+    char text[48];
+    const int best = BestCount();
+    if (best >= 0)
+        std::snprintf(text, sizeof text, "Moves %d best %d", moveCount, best);
+    else
+        std::snprintf(text, sizeof text, "Moves %d", moveCount);
+    // "Level N" advances 0.625 of S per character; a little more than a
+    // blank after it, at half its size.
+    const float x = S * 0.5f + S * 0.625f * (static_cast<float>(std::strlen(caption)) + 0.5f);
+    glPushMatrix();
+    glTranslatef(x, h - S, 0.0f);
+    glScalef(S * 0.5f, S * 0.5f, S * 0.5f);
+    glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
+    font->Print(text, 1, false);
+    glPopMatrix();
+}
+
+// A dark disc behind the corner icon, so that the piece reads against a
+// light or a dark sky alike, then a faint light rim around it.
+void cGame::DrawIconBacking(float x, float y, float S)
+{
+    if (lightmapTexture < 0)
+        return;
+    const float e = S * 1.25f;
+    BindPicture(lightmapTexture);
+    glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+    glColor4f(0.85f, 0.85f, 0.85f, 1.0f);
+    glBegin(GL_QUADS);
+    Vertex(1.0f, 0.0f, x + e, y - e, 0.0f);
+    Vertex(1.0f, 1.0f, x + e, y + e, 0.0f);
+    Vertex(0.0f, 1.0f, x - e, y + e, 0.0f);
+    Vertex(0.0f, 0.0f, x - e, y - e, 0.0f);
+    glEnd();
+    if (markerTexture >= 0) {
+        BindPicture(markerTexture);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glColor4f(kMarkerColour[0], kMarkerColour[1], kMarkerColour[2], 0.8f);
+        // The ring lies 0.85 S from the middle: outside the turned crate too.
+        const float r = S * 1.25f;
+        glBegin(GL_QUADS);
+        Vertex(1.0f, 0.0f, x + r, y - r, 0.0f);
+        Vertex(1.0f, 1.0f, x + r, y + r, 0.0f);
+        Vertex(0.0f, 1.0f, x - r, y + r, 0.0f);
+        Vertex(0.0f, 0.0f, x - r, y - r, 0.0f);
+        glEnd();
+    }
+}
+
+// At the start of every level, a large "Level N" in the middle of the
+// screen that grows from 2 S to 3.5 S high and fades out within
+// kLevelBannerMs, over the new board.
+void cGame::DrawLevelBanner(float w, float h, float S)
+{
+    const std::uint32_t age = timeGetTime() - levelStartTime;
+    // Without the font picture the glyphs are plain squares: at this size
+    // they would hide the new board, so the banner is left out.
+    if (age >= kLevelBannerMs || font->texture == 0 || !glIsTexture(font->texture))
+        return;
+    const float t = static_cast<float>(age) / static_cast<float>(kLevelBannerMs);
+    const float size = S * (2.0f + 1.5f * t);
+    // Full for the first fifth, then fading out.
+    const float alpha = t < 0.2f ? 1.0f : 1.0f - (t - 0.2f) / 0.8f;
+    // The icon's lists turn blending off on their way out.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glPushMatrix();
+    glTranslatef(w * 0.5f, h * 0.5f, 0.0f);
+    glScalef(size, size, size);
+    glColor4f(1.0f, 0.85f, 0.5f, alpha);
+    font->Print(caption, 1, true);
+    glPopMatrix();
 }

@@ -2,6 +2,7 @@
 
 #include "Backdrop.h"
 #include "Clock.h"
+#include "Font.h"
 #include "Keys.h"
 #include "ParticleManager.h"
 #include "Random.h"
@@ -12,6 +13,10 @@ constexpr double kCameraDistance = 3.0;
 // The picture turns by 0.05 degree per millisecond: one turn in 7200 ms.
 constexpr std::uint32_t kPictureTurn = 7200;
 const float kBurstX[3] = {0.9f, 0.0f, -0.9f};
+// The one line telling how to go on, centred under the spinning picture.
+constexpr const char* kContinueLine = "Press Escape to continue";
+constexpr float kContinueY = -0.95f;   // below the picture's reach (0.56)
+constexpr float kContinueSize = 0.07f; // glyph height, in the picture's units
 // The é of "Félicitations" is the Latin-1 byte 0xE9; the file layer also
 // finds the picture when the file system stores the name in UTF-8.
 constexpr const char* kPictureFile = "textures/F\xE9licitations.jpg";
@@ -24,6 +29,7 @@ cCongratulations::cCongratulations(RefPtr<AudioDevice> device, float soundVolume
     pictureTexture = static_cast<GLuint>(LoadTexture(kPictureFile, false, false));
     pictureList = MakeQuadList(pictureTexture, 1.0f, 0.5f);
     particles->Load("Ini/Congratulations.ini");
+    font->Load("textures/Font.jpg", true);
     blendToggles[0] = 0;
     blendToggles[1] = 1;
     blendToggles[2] = 0;
@@ -61,6 +67,20 @@ void cCongratulations::Draw()
     }
 
     particles->UpdateAndDrawAll(true);
+
+    // The line is drawn over the bursts every frame, in its own blend, and
+    // the bursts' blend function is given back for the next frame's bursts.
+    GLint source = GL_SRC_ALPHA, destination = GL_ONE;
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    glGetIntegerv(GL_BLEND_DST, &destination);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1.0f, 1.0f, 1.0f, 0.9f);
+    glPushMatrix();
+    glTranslatef(0.0f, kContinueY, 0.0f);
+    glScalef(kContinueSize, kContinueSize, kContinueSize);
+    font->Print(kContinueLine, 1, true);
+    glPopMatrix();
+    glBlendFunc(static_cast<GLenum>(source), static_cast<GLenum>(destination));
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

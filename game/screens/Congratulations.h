@@ -1,6 +1,7 @@
 // The end of a level set: the congratulations picture spins in the middle
 // while explosions go off one after another at three places, each with a
-// cannon shot. The colour buffer is never cleared here, so the bursts paint
+// cannon shot, and one line under it says that Escape continues. The
+// colour buffer is never cleared here, so the bursts paint
 // over what lies behind them; every other burst at a place darkens instead of
 // lighting. Only Escape leaves (to the level-set choice).
 #pragma once

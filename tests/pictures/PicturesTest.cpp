@@ -230,6 +230,32 @@ TEST(Pictures, FloorTilesMatchTheBoardTiles) {
     }
 }
 
+double MeanLuminance(const Picture& p) {
+    double sum = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            sum += 0.299 * p.At(x, y, 0) + 0.587 * p.At(x, y, 1) + 0.114 * p.At(x, y, 2);
+    return sum / (double(p.width) * p.height);
+}
+
+// Flames add their light to the floor, so the floor must stay dark enough
+// for the sum to read as fire; wall tops must stand clearly above the floor
+// they are drawn with (any wall with any floor: the level draws both at
+// random). The playing screen's tests measure the flames themselves.
+TEST(Pictures, FloorsAreDarkAndEveryWallIsClearlyLighterThanEveryFloor) {
+    constexpr double kDarkestWallOverFloor = 25; // of 255: a tenth of the range
+    constexpr double kBrightestFloor = 80;
+    for (int f = 0; f < 6; ++f) {
+        const std::string floorName = "Floor" + std::to_string(f) + ".jpg";
+        const double floor = MeanLuminance(Load(floorName));
+        EXPECT_LE(floor, kBrightestFloor) << floorName;
+        for (int w = 0; w < 8; ++w) {
+            const std::string wallName = "Wall" + std::to_string(w) + ".jpg";
+            EXPECT_GE(MeanLuminance(Load(wallName)) - floor, kDarkestWallOverFloor) << wallName << " on " << floorName;
+        }
+    }
+}
+
 // ---- Pictures drawn by adding light: black means nothing ----
 
 TEST(Pictures, AddedPicturesFadeToBlackAtTheirBorders) {

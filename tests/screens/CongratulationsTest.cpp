@@ -3,10 +3,13 @@
 // screen, the picture's Latin-1 name, and Escape as the only way out.
 #include <GL/freeglut.h>
 
+#include <cmath>
 #include <map>
+#include <vector>
 
 #include "Clock.h"
 #include "Congratulations.h"
+#include "GlTestContext.h"
 #include "ParticleManager.h"
 #include "ScreenFixture.h"
 
@@ -110,4 +113,43 @@ TEST_F(CongratulationsTest, ShowsThePictureStoredUnderItsUtf8Name)
         EXPECT_LT(pixel[0], 30);
         EXPECT_GT(pixel[1], 220);
     }
+}
+
+TEST_F(CongratulationsTest, OneLineUnderThePictureSaysThatEscapeContinues)
+{
+    // No bursts: only the picture and the line are drawn.
+    folder.Write("Ini/Congratulations.ini", "");
+    const int w = GlTestContext::Width(), h = GlTestContext::Height();
+    // Without the font picture the line's glyphs are plain squares; with
+    // it, dark cells leave the background as it was. A white picture shows
+    // where the line lies.
+    const double unit = h / 2 / (3.0 * std::tan(22.5 * 3.14159265358979 / 180.0)); // pixels per unit at 3 units
+    // The middle column below the picture's reach (0.56 of a unit from the
+    // middle at any angle).
+    const int below = static_cast<int>(h / 2 - 0.6 * unit);
+    const auto lineRow = [&] {
+        std::vector<int> lit;
+        for (int y = 0; y < below; ++y)
+            lit.push_back(PixelAt(w / 2, y)[0] > 150 ? 1 : 0);
+        return lit;
+    };
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    WritePicture("Font.jpg", 255, 255, 255);
+    {
+        cCongratulations screen(device, 1.0f);
+        screen.Draw();
+    }
+    const std::vector<int> lit = lineRow();
+    // One line, one glyph high, lies there.
+    int first = -1, last = -1;
+    for (int y = 0; y < static_cast<int>(lit.size()); ++y)
+        if (lit[y]) {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    ASSERT_GE(first, 0) << "nothing drawn under the picture";
+    EXPECT_GT(first, 0) << "the line stays clear of the bottom edge";
+    EXPECT_LT(last - first, 0.15 * unit);
 }

@@ -509,7 +509,19 @@ Image PaintStyled(const Recipe& r, const std::map<std::string, Style>& styles, c
     if (it == styles.end()) throw std::runtime_error(r.Origin() + ": unknown style \"" + style + "\"");
     Surface s(w, h);
     it->second(s, uint32_t(r.Integer("seed", 1)));
-    return Finish(s, ReadLighting(r, lighting));
+    Image out = Finish(s, ReadLighting(r, lighting));
+    // The finished picture's tone: "saturation" scales each pixel's distance
+    // from its grey, "tint" multiplies it, "gain" scales it. The board keeps
+    // its floor dark and its walls apart from the floor this way, so that
+    // flames, which add their light to the floor, stay orange on every one.
+    const float saturation = r.Number("saturation", 1.0f);
+    const Colour tint = r.Tint("tint", Colour(1));
+    const float gain = r.Number("gain", 1.0f);
+    for (Colour& c : out.px) {
+        const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+        c = Clamp01((Colour(grey) + (c - Colour(grey)) * saturation) * tint * gain);
+    }
+    return out;
 }
 
 // The floor is shown turned half round (the picture's top towards the

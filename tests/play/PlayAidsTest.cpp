@@ -1,0 +1,462 @@
+// What helps the player on the playing screen: undo, the move count and the
+// best count, the ring under the active piece, the large "Level N" at a
+// level's start, the bursts where flames go out, and flames that stand out
+// from every floor the game ships.
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "Clock.h"
+#include "GameFixture.h"
+#include "GlTestContext.h"
+#include "Keys.h"
+#include "ParticleSystem.h"
+#include "Solver.h"
+
+namespace {
+
+// Everything undo must bring back, as text, so that a difference shows.
+std::string StateOf(const cGame& game)
+{
+    std::ostringstream out;
+    out << std::string(game.model.board, kBoardSize) << "\nball " << game.ballPos.x << "," << game.ballPos.y
+        << " crate " << game.cratePos.x << "," << game.cratePos.y << " active " << int(game.model.ballActive)
+        << " flames " << int(game.model.flameCount) << ":";
+    for (const cFlameNode* n = game.model.flames; n; n = n->next)
+        out << " " << int(n->col) << "," << int(n->row);
+    out << " out:";
+    for (const cFlameNode* n = game.model.putOut; n; n = n->next)
+        out << " " << int(n->col) << "," << int(n->row);
+    out << " moves " << game.moveCount;
+    return out.str();
+}
+
+// Keys as letters: L U R D arrows, E Enter, 2 F2, then frames until rest.
+void Play(cGame& game, const std::string& keys)
+{
+    for (char key : keys) {
+        switch (key) {
+        case 'L': game.SpecialKey(GLUT_KEY_LEFT, 0, 0); break;
+        case 'U': game.SpecialKey(GLUT_KEY_UP, 0, 0); break;
+        case 'R': game.SpecialKey(GLUT_KEY_RIGHT, 0, 0); break;
+        case 'D': game.SpecialKey(GLUT_KEY_DOWN, 0, 0); break;
+        case 'E': game.Keyboard(keys::Enter, 0, 0); break;
+        case '2': game.SpecialKey(GLUT_KEY_F2, 0, 0); break;
+        default: ADD_FAILURE() << "unknown key " << key;
+        }
+        for (int i = 0; i < 500 && game.moving; ++i) {
+            ClockAdvance(15);
+            game.Draw();
+        }
+    }
+}
+
+// Ball at (1, 1) with two flames on its row before a wall; the crate below.
+const std::string kUndoLevel = Board({"................",
+                                      ".B..F.F.W.......",
+                                      "................",
+                                      ".C..............",
+                                      "...............F"});
+
+std::array<int, 2> OnScreen(const cCamera& camera, double x, double y, double z)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    camera.LookAt();
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glPopMatrix();
+    GLdouble wx = 0, wy = 0, wz = 0;
+    gluProject(x, y, z, model, projection, viewport, &wx, &wy, &wz);
+    return {static_cast<int>(std::lround(wx)), static_cast<int>(std::lround(wy))};
+}
+
+std::vector<int> PixelOf(const cCamera& camera, double x, double y, double z)
+{
+    const auto p = OnScreen(camera, x, y, z);
+    std::vector<unsigned char> rgb = GlTestContext::Pixel(p[0], p[1]);
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+double Luminance(const std::array<double, 3>& c) { return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]; }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Undo
+
+struct UndoCase {
+    const char* name;
+    const char* before; // keys played before the state that must come back
+    const char* after;  // keys played after it
+    int undos;          // presses of BackSpace and "u", alternately
+};
+
+void PrintTo(const UndoCase& c, std::ostream* out) { *out << c.name; }
+
+class Undo : public GameTest, public ::testing::WithParamInterface<UndoCase> {};
+
+TEST_P(Undo, BringsBackTheBoardThePiecesTheFlamesTheActivePieceAndTheCount)
+{
+    const UndoCase& c = GetParam();
+    WriteSet("Undo", {kUndoLevel, Board({"B.C............F"})});
+    auto game = Start("Undo");
+    Play(*game, c.before);
+    const std::string expected = StateOf(*game);
+    Play(*game, c.after);
+    for (int i = 0; i < c.undos; ++i) {
+        game->Keyboard(i % 2 ? 'u' : keys::BackSpace, 0, 0);
+        ClockAdvance(15);
+        game->Draw();
+    }
+    EXPECT_EQ(StateOf(*game), expected);
+    EXPECT_EQ(game->levelIndex, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Undo,
+    ::testing::Values(UndoCase{"a slide", "", "D", 1},
+                      UndoCase{"a switch", "D", "E", 1},
+                      UndoCase{"a slide of the crate after a switch", "E", "R", 1},
+                      UndoCase{"a slide that put out two flames", "", "R", 1},
+                      UndoCase{"every step back to the start", "", "RDERLE", 6},
+                      UndoCase{"more presses than steps stop at the start", "", "RD", 5},
+                      UndoCase{"a blocked push leaves the slide before it to undo", "", "DD", 1},
+                      UndoCase{"F2 is taken back", "RD", "2", 1},
+                      UndoCase{"after F2, back through the restart to the start", "", "RD2", 3},
+                      UndoCase{"at the level's start nothing happens", "", "", 1},
+                      UndoCase{"F2 at the level's start is nothing to take back", "", "2", 1}),
+    [](const ::testing::TestParamInfo<UndoCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(GameTest, UndoIsIgnoredWhileAPieceSlidesAndFlamesPutOutBurnAgain)
+{
+    WriteSet("Undo", {kUndoLevel, Board({"B.C............F"})});
+    auto game = Start("Undo");
+    const std::string start = StateOf(*game);
+    game->SpecialKey(GLUT_KEY_RIGHT, 0, 0);
+    Frame(*game, 150); // three tiles: the first flame is out, the ball still rolls
+    ASSERT_TRUE(game->moving);
+    const cVec2 rolling = game->ballPos;
+    game->Keyboard(keys::BackSpace, 0, 0);
+    game->Keyboard('u', 0, 0);
+    EXPECT_TRUE(game->moving);
+    EXPECT_EQ(game->ballPos.x, rolling.x);
+    Settle(*game);
+    EXPECT_EQ(game->model.flameCount, 1);
+    EXPECT_EQ(game->model.GetTile(4, 1), 'V');
+
+    // At rest it is taken back: both flames burn, no smoke is left.
+    game->Keyboard('u', 0, 0);
+    EXPECT_EQ(StateOf(*game), start);
+    EXPECT_EQ(game->model.putOut, nullptr);
+    // The flames burn again: the ball puts them out again.
+    Push(*game, GLUT_KEY_RIGHT);
+    EXPECT_EQ(game->model.flameCount, 1);
+    EXPECT_EQ(game->moveCount, 1);
+}
+
+TEST_F(GameTest, TheLevelAfterTheNextHasNothingToUndo)
+{
+    WriteSet("Undo", {Board({"B.F.............", "C..............."}), kUndoLevel});
+    auto game = Start("Undo");
+    Push(*game, GLUT_KEY_RIGHT);
+    ASSERT_EQ(game->levelIndex, 1);
+    const std::string start = StateOf(*game);
+    EXPECT_EQ(game->moveCount, 0);
+    game->Keyboard(keys::BackSpace, 0, 0);
+    EXPECT_EQ(StateOf(*game), start);
+}
+
+// ---------------------------------------------------------------------------
+// The move count and the best count
+
+TEST_F(GameTest, TheCountHoldsSlidesThatMovedAPieceAndFollowsUndoAndRestart)
+{
+    WriteSet("Count", {kUndoLevel});
+    auto game = Start("Count");
+    EXPECT_EQ(game->moveCount, 0);
+    Play(*game, "U");   // the ball from row 1 to row 0
+    EXPECT_EQ(game->moveCount, 1);
+    Play(*game, "UUL"); // two pushes against the board's edge, then one that travels
+    EXPECT_EQ(game->moveCount, 2);
+    Play(*game, "E");   // a switch is not a slide
+    EXPECT_EQ(game->moveCount, 2);
+    Play(*game, "U");   // the crate: from row 3 to row 0
+    EXPECT_EQ(game->moveCount, 3);
+    game->Keyboard('u', 0, 0);
+    EXPECT_EQ(game->moveCount, 2);
+    Play(*game, "2");
+    EXPECT_EQ(game->moveCount, 0);
+    game->Keyboard('u', 0, 0);
+    EXPECT_EQ(game->moveCount, 2);
+}
+
+TEST_F(GameTest, TheBestCountIsTheSolversFewestPushesAndSolvingInItGivesTheBigBurst)
+{
+    // Flames at (4, 1) and (6, 1): one push right solves it; the search
+    // must say 1, as the solver counts pushes.
+    const std::string level = Board({"................", ".B..F.F.W.......", "................", ".C.............."});
+    cSolveOptions options;
+    options.freeSwitches = true;
+    ASSERT_EQ(SolveLevel(level.data(), options).Pushes(), 1);
+    WriteSet("Best", {level, kUndoLevel});
+    folder.Write("Ini/Game.ini", ReadFile(CALBRA_DIST_DIR "/Ini/Game.ini"));
+    auto game = Start("Best");
+    // The search runs on its own thread: wait for it without letting the
+    // frames wait.
+    for (int i = 0; i < 2000 && game->BestCount() < 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(game->BestCount(), 1);
+    Push(*game, GLUT_KEY_RIGHT);
+    EXPECT_EQ(game->levelIndex, 1);
+    // The first flame gets the small burst, the last the big one, which
+    // goes on over the next level.
+    const auto active = [](const std::vector<cParticleSystem*>& kind) {
+        return std::count_if(kind.begin(), kind.end(), [](cParticleSystem* e) { return e->IsActive(); });
+    };
+    EXPECT_EQ(active(game->bursts), 1);
+    EXPECT_EQ(active(game->bigBursts), 1);
+    // The next level starts with its own count and search.
+    EXPECT_EQ(game->moveCount, 0);
+}
+
+TEST_F(GameTest, ALevelSolvedInMoreSlidesThanTheBestGetsTheSmallBursts)
+{
+    const std::string level = Board({"................", ".B..F.F.W.......", "................", ".C.............."});
+    WriteSet("Best", {level, kUndoLevel});
+    folder.Write("Ini/Game.ini", ReadFile(CALBRA_DIST_DIR "/Ini/Game.ini"));
+    auto game = Start("Best");
+    for (int i = 0; i < 2000 && game->BestCount() < 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(game->BestCount(), 1);
+    Play(*game, "EDER"); // the crate out of the way first: two pushes
+    EXPECT_EQ(game->levelIndex, 1);
+    for (cParticleSystem* burst : game->bigBursts)
+        EXPECT_FALSE(burst->IsActive());
+}
+
+TEST_F(GameTest, ASearchThatRunsOutOfPositionsShowsNoBest)
+{
+    WriteSet("Budget", {Board({"B.F.............", "C..............."}), kUndoLevel});
+    auto game = Start("Budget");
+    // The next level's search may visit a single position: too few.
+    game->bestSearchStates = 1;
+    Push(*game, GLUT_KEY_RIGHT);
+    ASSERT_EQ(game->levelIndex, 1);
+    for (int i = 0; i < 2000 && !game->BestSearchDone(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(game->BestSearchDone());
+    EXPECT_EQ(game->BestCount(), -1);
+}
+
+// ---------------------------------------------------------------------------
+// The ring under the active piece
+
+TEST_F(GameTest, TheRingLiesUnderTheActivePieceAndFollowsASwitch)
+{
+    for (int n = 0; n < 6; ++n)
+        WritePicture("Floor" + std::to_string(n) + ".jpg", 40, 40, 40);
+    WritePicture("Ring.jpg", 255, 255, 255);
+    WriteSet("Ring", {Board({"................", "................", "................", "................",
+                             "..B.........C...", "...............F"})});
+    auto game = Start("Ring");
+    game->Keyboard('7', 0, 0);
+    for (int i = 0; i < 100; ++i)
+        Frame(*game, 15); // the top view settles
+    // Beside each piece, outside its own tile but within the ring's reach.
+    // Points on the side of each piece away from the camera's eye (x = 8),
+    // so that the piece does not hide them.
+    const auto besideBall = PixelOf(game->camera, 3.25, 0.0, 4.5);
+    const auto besideCrate = PixelOf(game->camera, 11.75, 0.0, 4.5);
+    EXPECT_GT(besideBall[2], besideCrate[2] + 100) << "the ring is cool blue beside the ball";
+    EXPECT_NEAR(besideCrate[2], 40, 10) << "bare floor beside the crate";
+
+    game->Keyboard(keys::Enter, 0, 0);
+    Frame(*game, 15);
+    const auto ballAfter = PixelOf(game->camera, 3.25, 0.0, 4.5);
+    const auto crateAfter = PixelOf(game->camera, 11.75, 0.0, 4.5);
+    EXPECT_GT(crateAfter[2], ballAfter[2] + 100) << "after the switch the ring is under the crate";
+    EXPECT_NEAR(ballAfter[2], 40, 10);
+
+    // It moves with the piece.
+    Push(*game, GLUT_KEY_DOWN);
+    for (int i = 0; i < 100; ++i)
+        Frame(*game, 15);
+    const auto moved = PixelOf(game->camera, 11.75, 0.0, 11.5);
+    EXPECT_GT(moved[2], 140);
+}
+
+// ---------------------------------------------------------------------------
+// The large "Level N" at a level's start
+
+TEST_F(GameTest, TheLevelNumberGrowsAndFadesInTheMiddleWithinASecondAndAHalf)
+{
+    WritePicture("Font.jpg", 255, 255, 255); // every glyph a full square
+    for (int n = 0; n < 6; ++n)
+        WritePicture("Floor" + std::to_string(n) + ".jpg", 30, 30, 30);
+    WriteSet("Banner", {Board({"B.F.............", "C..............."}), kUndoLevel});
+    auto game = Start("Banner");
+    const int cx = GlTestContext::Width() / 2, cy = GlTestContext::Height() / 2;
+    // Frames at these times after the level's start, and whether the text
+    // covers the middle of the screen then.
+    struct Step {
+        std::uint32_t at;
+        int minBlue, maxBlue;
+    };
+    // The text is gold (blue 0.5) over a dark board (blue 30); where two
+    // glyphs overlap it adds twice. Bright at first, fading from 0.3 s,
+    // gone at 1.5 s.
+    const Step steps[] = {{0, 150, 255}, {200, 150, 255}, {950, 50, 200}, {1400, 30, 90}, {1500, 0, 40}, {3000, 0, 40}};
+    std::uint32_t now = 0;
+    int previous = 256;
+    for (const Step& step : steps) {
+        Frame(*game, step.at - now);
+        now = step.at;
+        const auto middle = PixelAt(cx, cy);
+        EXPECT_GE(middle[2], step.minBlue) << "at " << step.at << " ms";
+        EXPECT_LE(middle[2], step.maxBlue) << "at " << step.at << " ms";
+        EXPECT_LE(middle[2], previous) << "it never brightens again, at " << step.at << " ms";
+        previous = middle[2];
+    }
+    // A restart with F2 does not show it again; the next level does.
+    game->SpecialKey(GLUT_KEY_F2, 0, 0);
+    Frame(*game, 15);
+    EXPECT_LE(PixelAt(cx, cy)[2], 45);
+    Push(*game, GLUT_KEY_RIGHT);
+    ASSERT_EQ(game->levelIndex, 1);
+    Frame(*game, 0);
+    EXPECT_GE(PixelAt(cx, cy)[2], 100);
+}
+
+TEST_F(GameTest, TheLevelNumberGrowsWhileItFades)
+{
+    WritePicture("Font.jpg", 255, 255, 255);
+    for (int n = 0; n < 6; ++n)
+        WritePicture("Floor" + std::to_string(n) + ".jpg", 30, 30, 30);
+    WriteSet("Banner", {Board({"B.F.............", "C..............."})});
+    auto game = Start("Banner");
+    // The topmost lit row of the middle column, early and late.
+    const auto top = [] {
+        const int cx = GlTestContext::Width() / 2;
+        for (int y = GlTestContext::Height() - 80; y > GlTestContext::Height() / 2; --y)
+            if (PixelAt(cx, y)[2] > 40)
+                return y;
+        return 0;
+    };
+    Frame(*game, 0);
+    const int early = top();
+    Frame(*game, 900);
+    const int late = top();
+    EXPECT_GT(early, GlTestContext::Height() / 2);
+    EXPECT_GT(late, early + 10);
+}
+
+// ---------------------------------------------------------------------------
+// Bursts
+
+TEST_F(GameTest, EachFlameThatGoesOutStartsABurstThere)
+{
+    folder.Write("Ini/Game.ini", ReadFile(CALBRA_DIST_DIR "/Ini/Game.ini"));
+    WriteSet("Burst", {kUndoLevel});
+    auto game = Start("Burst");
+    ASSERT_FALSE(game->bursts.empty());
+    Push(*game, GLUT_KEY_RIGHT);
+    int active = 0;
+    std::vector<float> places;
+    for (cParticleSystem* burst : game->bursts)
+        if (burst->IsActive()) {
+            ++active;
+            places.push_back(burst->pos.x);
+            EXPECT_FLOAT_EQ(burst->pos.z, 1.5f);
+        }
+    EXPECT_EQ(active, 2);
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places, (std::vector<float>{4.5f, 6.5f}));
+    // The bursts end by themselves.
+    for (int i = 0; i < 300; ++i)
+        Frame(*game, 15);
+    for (cParticleSystem* burst : game->bursts)
+        EXPECT_FALSE(burst->IsActive());
+}
+
+// ---------------------------------------------------------------------------
+// Flames on every floor
+
+class FlameOnFloor : public GameTest, public ::testing::WithParamInterface<int> {};
+
+// A flame burning in the middle of the board, seen from the top, on each
+// floor picture the game ships, with the shipped flame effect: the flame's
+// tile must be clearly brighter and clearly warmer (red minus blue) than the
+// floor around it.
+TEST_P(FlameOnFloor, StandsOutBrighterAndWarmerThanTheFloor)
+{
+    const int floor = GetParam();
+    const std::string textures = CALBRA_DIST_DIR "/textures/";
+    const std::string floorPicture = ReadFile(textures + "Floor" + std::to_string(floor) + ".jpg");
+    ASSERT_FALSE(floorPicture.empty());
+    for (int n = 0; n < 6; ++n)
+        folder.Write("textures/Floor" + std::to_string(n) + ".jpg", floorPicture);
+    for (const char* name : {"Flame.jpg", "lightmap.jpg", "Smoke.jpg"})
+        folder.Write(std::string("textures/") + name, ReadFile(textures + name));
+    folder.Write("Ini/Game.ini", ReadFile(CALBRA_DIST_DIR "/Ini/Game.ini"));
+    WriteSet("Fire", {Board({"B...............", "C...............", "................", "................",
+                             "................", "................", "........F.......", "................"})});
+    auto game = Start("Fire");
+    game->Keyboard('7', 0, 0);
+    for (int i = 0; i < 120; ++i)
+        Frame(*game, 16);
+
+    // Means over a grid of points: the flame's tile, and the floor two to
+    // three tiles away on every side (the same picture, four tiles to a
+    // repeat, so every part of it counts).
+    const auto mean = [&](double x0, double z0, double size) {
+        std::array<double, 3> sum = {0, 0, 0};
+        int n = 0;
+        for (double dx = 0; dx <= size; dx += size / 8)
+            for (double dz = 0; dz <= size; dz += size / 8) {
+                const auto p = PixelOf(game->camera, x0 + dx, 0.0, z0 + dz);
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += p[c];
+                ++n;
+            }
+        for (double& s : sum)
+            s /= n;
+        return sum;
+    };
+    const auto flame = mean(8.2, 6.2, 0.6);
+    std::array<double, 3> around = {0, 0, 0};
+    for (auto [x, z] : {std::pair{5.0, 3.0}, std::pair{11.0, 3.0}, std::pair{5.0, 9.0}, std::pair{11.0, 9.0}}) {
+        const auto part = mean(x, z, 1.0);
+        for (int c = 0; c < 3; ++c)
+            around[c] += part[c] / 4;
+    }
+    const double brighter = Luminance(flame) - Luminance(around);
+    const double warmer = (flame[0] - flame[2]) - (around[0] - around[2]);
+    RecordProperty("brighter", static_cast<int>(brighter));
+    RecordProperty("warmer", static_cast<int>(warmer));
+    EXPECT_GE(brighter, 60.0) << "floor " << floor << ": flame " << flame[0] << "," << flame[1] << "," << flame[2]
+                              << " floor " << around[0] << "," << around[1] << "," << around[2];
+    EXPECT_GE(warmer, 60.0) << "floor " << floor << ": flame " << flame[0] << "," << flame[1] << "," << flame[2]
+                            << " floor " << around[0] << "," << around[1] << "," << around[2];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFloor, FlameOnFloor, ::testing::Range(0, 6));
