@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "BoardText.h"
 #include "Clock.h"
 #include "GameFixture.h"
 #include "GlTestContext.h"
@@ -59,7 +60,7 @@ void Play(cGame& game, const std::string& keys)
 }
 
 // Ball at (1, 1) with two flames on its row before a wall; the crate below.
-const std::string kUndoLevel = Board({"................",
+const std::string kUndoLevel = BoardText({"................",
                                       ".B..F.F.W.......",
                                       "................",
                                       ".C..............",
@@ -118,7 +119,7 @@ class Undo : public GameTest, public ::testing::WithParamInterface<UndoCase> {};
 TEST_P(Undo, BringsBackTheBoardThePiecesTheFlamesTheActivePieceAndTheCount)
 {
     const UndoCase& c = GetParam();
-    WriteSet("Undo", {kUndoLevel, Board({"B.C............F"})});
+    WriteSet("Undo", {kUndoLevel, BoardText({"B.C............F"})});
     auto game = Start("Undo");
     Play(*game, c.before);
     const std::string expected = StateOf(*game);
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameTest, UndoIsIgnoredWhileAPieceSlidesAndFlamesPutOutBurnAgain)
 {
-    WriteSet("Undo", {kUndoLevel, Board({"B.C............F"})});
+    WriteSet("Undo", {kUndoLevel, BoardText({"B.C............F"})});
     auto game = Start("Undo");
     const std::string start = StateOf(*game);
     game->SpecialKey(GLUT_KEY_RIGHT, 0, 0);
@@ -176,7 +177,7 @@ TEST_F(GameTest, UndoIsIgnoredWhileAPieceSlidesAndFlamesPutOutBurnAgain)
 
 TEST_F(GameTest, TheLevelAfterTheNextHasNothingToUndo)
 {
-    WriteSet("Undo", {Board({"B.F.............", "C..............."}), kUndoLevel});
+    WriteSet("Undo", {BoardText({"B.F.............", "C..............."}), kUndoLevel});
     auto game = Start("Undo");
     Push(*game, GLUT_KEY_RIGHT);
     ASSERT_EQ(game->levelIndex, 1);
@@ -214,7 +215,7 @@ TEST_F(GameTest, TheBestCountIsTheSolversFewestPushesAndSolvingInItGivesTheBigBu
 {
     // Flames at (4, 1) and (6, 1): one push right solves it; the search
     // must say 1, as the solver counts pushes.
-    const std::string level = Board({"................", ".B..F.F.W.......", "................", ".C.............."});
+    const std::string level = BoardText({"................", ".B..F.F.W.......", "................", ".C.............."});
     cSolveOptions options;
     options.freeSwitches = true;
     ASSERT_EQ(SolveLevel(level.data(), options).Pushes(), 1);
@@ -241,7 +242,7 @@ TEST_F(GameTest, TheBestCountIsTheSolversFewestPushesAndSolvingInItGivesTheBigBu
 
 TEST_F(GameTest, ALevelSolvedInMoreSlidesThanTheBestGetsTheSmallBursts)
 {
-    const std::string level = Board({"................", ".B..F.F.W.......", "................", ".C.............."});
+    const std::string level = BoardText({"................", ".B..F.F.W.......", "................", ".C.............."});
     WriteSet("Best", {level, kUndoLevel});
     folder.Write("Ini/Game.ini", ReadFile(CALBRA_DIST_DIR "/Ini/Game.ini"));
     auto game = Start("Best");
@@ -256,7 +257,7 @@ TEST_F(GameTest, ALevelSolvedInMoreSlidesThanTheBestGetsTheSmallBursts)
 
 TEST_F(GameTest, ASearchThatRunsOutOfPositionsShowsNoBest)
 {
-    WriteSet("Budget", {Board({"B.F.............", "C..............."}), kUndoLevel});
+    WriteSet("Budget", {BoardText({"B.F.............", "C..............."}), kUndoLevel});
     auto game = Start("Budget");
     // The next level's search may visit a single position: too few.
     game->bestSearchStates = 1;
@@ -276,7 +277,7 @@ TEST_F(GameTest, TheRingLiesUnderTheActivePieceAndFollowsASwitch)
     for (int n = 0; n < 6; ++n)
         WritePicture("Floor" + std::to_string(n) + ".jpg", 40, 40, 40);
     WritePicture("Ring.jpg", 255, 255, 255);
-    WriteSet("Ring", {Board({"................", "................", "................", "................",
+    WriteSet("Ring", {BoardText({"................", "................", "................", "................",
                              "..B.........C...", "...............F"})});
     auto game = Start("Ring");
     game->Keyboard('7', 0, 0);
@@ -313,7 +314,7 @@ TEST_F(GameTest, TheLevelNumberGrowsAndFadesInTheMiddleWithinASecondAndAHalf)
     WritePicture("Font.jpg", 255, 255, 255); // every glyph a full square
     for (int n = 0; n < 6; ++n)
         WritePicture("Floor" + std::to_string(n) + ".jpg", 30, 30, 30);
-    WriteSet("Banner", {Board({"B.F.............", "C..............."}), kUndoLevel});
+    WriteSet("Banner", {BoardText({"B.F.............", "C..............."}), kUndoLevel});
     auto game = Start("Banner");
     const int cx = GlTestContext::Width() / 2, cy = GlTestContext::Height() / 2;
     // Frames at these times after the level's start, and whether the text
@@ -352,7 +353,7 @@ TEST_F(GameTest, TheLevelNumberGrowsWhileItFades)
     WritePicture("Font.jpg", 255, 255, 255);
     for (int n = 0; n < 6; ++n)
         WritePicture("Floor" + std::to_string(n) + ".jpg", 30, 30, 30);
-    WriteSet("Banner", {Board({"B.F.............", "C..............."})});
+    WriteSet("Banner", {BoardText({"B.F.............", "C..............."})});
     auto game = Start("Banner");
     // The topmost lit row of the middle column, early and late.
     const auto top = [] {
@@ -418,7 +419,7 @@ TEST_P(FlameOnFloor, StandsOutBrighterAndWarmerThanTheFloor)
     for (const char* name : {"Flame.jpg", "lightmap.jpg", "Smoke.jpg"})
         folder.Write(std::string("textures/") + name, ReadFile(textures + name));
     folder.Write("Ini/Game.ini", ReadFile(CALBRA_DIST_DIR "/Ini/Game.ini"));
-    WriteSet("Fire", {Board({"B...............", "C...............", "................", "................",
+    WriteSet("Fire", {BoardText({"B...............", "C...............", "................", "................",
                              "................", "................", "........F.......", "................"})});
     auto game = Start("Fire");
     game->Keyboard('7', 0, 0);
