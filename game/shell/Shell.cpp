@@ -76,7 +76,11 @@ void OnReshape(int /*width*/, int /*height*/)
 {
     int w = glutGet(GLUT_INIT_WINDOW_WIDTH);
     int h = glutGet(GLUT_INIT_WINDOW_HEIGHT);
-    glutReshapeWindow(w, h);
+    // A full-screen window (the fallback when the display mode cannot be
+    // changed) already has the desktop's size; asking GLUT for a size would
+    // take it out of full screen.
+    if (!glutGet(GLUT_FULL_SCREEN))
+        glutReshapeWindow(w, h);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glViewport(0, 0, w, h);
