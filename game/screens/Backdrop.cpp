@@ -1,5 +1,6 @@
 #include "Backdrop.h"
 
+#include <GL/freeglut.h>
 #include <GL/glu.h>
 
 #include <cmath>
@@ -95,14 +96,18 @@ void cBackdrop::KeepCopy(const GLint viewport[4]) const
     }
     if (viewport[2] <= 0 || viewport[3] <= 0)
         return;
-    // Never ask the driver for a picture beyond what it can hold: such a
-    // viewport keeps drawing the picture itself every frame.
+    // Never ask the driver for a picture beyond what it can hold, nor copy
+    // more than the window has: such a viewport keeps drawing the picture
+    // itself every frame.
     GLint maxTexture = 0;
     GLint maxViewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+    const int windowWidth = glutGet(GLUT_WINDOW_WIDTH);
+    const int windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
     if (viewport[2] > maxTexture || viewport[3] > maxTexture || viewport[2] > maxViewport[0] ||
-        viewport[3] > maxViewport[1])
+        viewport[3] > maxViewport[1] || viewport[0] < 0 || viewport[1] < 0 ||
+        viewport[0] + viewport[2] > windowWidth || viewport[1] + viewport[3] > windowHeight)
         return;
     while (glGetError() != GL_NO_ERROR) {
     }
