@@ -14,6 +14,7 @@
 #include "Intro.h"
 #include "Menu.h"
 #include "Options.h"
+#include "Files.h"
 #include "Programs.h"
 #include "Random.h"
 #include "Texture.h"
@@ -108,6 +109,31 @@ void OnSpecial(int key, int x, int y)
     SwitchStage();
 }
 
+std::string HomePage()
+{
+#ifdef CALBRA_OWN_MANUAL
+    const std::string manual = AbsolutePath("manual.html");
+    if (!manual.empty()) {
+        // Every byte but the unreserved characters and the slashes is
+        // written as %XX, so blanks and accents reach the browser intact.
+        std::string address = "file://";
+        static const char hex[] = "0123456789ABCDEF";
+        for (unsigned char c : manual) {
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                c == '_' || c == '~' || c == '/') {
+                address += static_cast<char>(c);
+            } else {
+                address += '%';
+                address += hex[c >> 4];
+                address += hex[c & 15];
+            }
+        }
+        return address;
+    }
+#endif
+    return kHomePage;
+}
+
 void Quit()
 {
     // GLUT tears its windows down while the process exits and calls this
@@ -118,7 +144,7 @@ void Quit()
     currentStage = nullptr;
     if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE))
         glutLeaveGameMode();
-    OpenInBrowser(kHomePage);
+    OpenInBrowser(HomePage());
     std::exit(0);
 }
 

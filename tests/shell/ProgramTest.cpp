@@ -215,6 +215,7 @@ TEST_F(ProgramTest, AWindowedModeOpensAFixedSizeWindowThatTheCloseButtonEnds)
     folder.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/../browser-opened\"\n");
     std::filesystem::permissions(folder.Path() + "/bin/xdg-open", std::filesystem::perms::owner_all);
     folder.Write("Ini/Options.ini", "[Options]\nResolution=640x480:0@0\n");
+    folder.Write("manual.html", "<html><body>Calbra</body></html>\n");
     // A corrupt picture where every screen looks for its font does not end the game.
     folder.Write("textures/Font.jpg", std::string("\xFF\xD8\xFF\xE0 broken beyond repair", 24));
     Game game(folder, {"CALBRA_NO_BROWSER=", "PATH=" + folder.Path() + "/bin:" + std::getenv("PATH")});
@@ -239,7 +240,13 @@ TEST_F(ProgramTest, AWindowedModeOpensAFixedSizeWindowThatTheCloseButtonEnds)
     EXPECT_EQ(game.WaitForExit(), 0);
     EXPECT_TRUE(Eventually([&] { return folder.Exists("browser-opened"); }, 5000ms));
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(folder.Read("browser-opened"), std::string(CALBRA_HOME_PAGE) + "\n") << "the home page, once";
+#ifdef CALBRA_OWN_MANUAL
+    // The manual beside the game, as a file:// address of the file itself.
+    const std::string home = "file://" + std::filesystem::canonical(folder.Path() + "/manual.html").string();
+#else
+    const std::string home = CALBRA_HOME_PAGE;
+#endif
+    EXPECT_EQ(folder.Read("browser-opened"), home + "\n") << "the home page, once";
 }
 
 // Modes the display cannot give: full screen in a mode the test display
