@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 prefix="$work/usr"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/calbra bin/calbra-editor bin/calbra-solve lib/calbra/calbra-game lib/calbra/calbra-setup \
+for f in games/calbra games/calbra-editor games/calbra-solve lib/calbra/calbra-game lib/calbra/calbra-setup \
          share/doc/calbra/manual.html share/man/man6/calbra.6.gz \
          share/games/calbra/Ini share/games/calbra/Levels share/games/calbra/textures share/games/calbra/Wavs share/games/calbra/Music; do
   [ -e "$prefix/$f" ] || fail "missing $f in the installed tree"
@@ -33,7 +33,7 @@ mkdir -p "$game/Levels" "$game/Ini"
 printf 'MINE' > "$game/Levels/$shipped"
 printf '[Options]\nResolution=640x480:0@0\n' > "$game/Ini/Options.ini"
 
-"$prefix/bin/calbra" &
+"$prefix/games/calbra" &
 pids+=($!)
 xdotool search --sync --onlyvisible --name '^Calbra$' >/dev/null &
 waiter=$!
@@ -60,7 +60,7 @@ kill "${pids[0]}"
 for _ in $(seq 50); do kill -0 "${pids[0]}" 2>/dev/null || break; sleep 0.1; done
 kill -0 "${pids[0]}" 2>/dev/null && { kill -9 "${pids[0]}"; fail "the game ignored SIGTERM"; }
 rm -f "$game/Ini/Options.ini"
-timeout 20 "$prefix/bin/calbra" || fail "the unconfigured game did not end with code 0"
+timeout 20 "$prefix/games/calbra" || fail "the unconfigured game did not end with code 0"
 setup=""
 for _ in $(seq 50); do
   for p in $(pgrep -f calbra-setup || true); do
@@ -75,7 +75,7 @@ kill "$setup"
 # The display settings: `calbra --setup` starts the setup tool in the
 # player's folder, whatever the display mode is.
 printf '[Options]\nResolution=640x480:0@0\n' > "$game/Ini/Options.ini"
-"$prefix/bin/calbra" --setup &
+"$prefix/games/calbra" --setup &
 pids+=($!)
 setup=""
 for _ in $(seq 100); do
@@ -90,7 +90,7 @@ kill "$setup"
 # The home page the game opens is the installed manual, linked into the folder.
 [ "$(readlink -f "$game/manual.html")" = "$(readlink -f "$prefix/share/doc/calbra/manual.html")" ] \
   || fail "the manual is not linked into the game folder"
-"$prefix/bin/calbra" --help | grep -q -- '--setup' || fail "calbra --help does not tell about --setup"
+"$prefix/games/calbra" --help | grep -q -- '--setup' || fail "calbra --help does not tell about --setup"
 
 # Desktop integration: valid entries, icons, the level-set file type.
 for entry in calbra calbra-editor; do

@@ -11,16 +11,16 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 deb=$(ls "$out"/calbra_*.deb 2>/dev/null | head -n1 || true)
 [ -n "$deb" ] || fail "no package made"
 contents=$(dpkg-deb -c "$deb")
-for f in ./usr/bin/calbra ./usr/bin/calbra-editor ./usr/bin/calbra-solve ./usr/lib/calbra/calbra-game \
+for f in ./usr/games/calbra ./usr/games/calbra-editor ./usr/games/calbra-solve ./usr/lib/calbra/calbra-game \
          ./usr/lib/calbra/calbra-setup ./usr/share/applications/calbra.desktop \
          ./usr/share/mime/packages/calbra-levels.xml ./usr/share/metainfo/org.calbra.calbra.metainfo.xml \
          ./usr/share/doc/calbra/manual.html ./usr/share/doc/calbra/copyright ./usr/share/doc/calbra/changelog.gz \
          ./usr/share/games/calbra/textures/Font.jpg ./usr/share/games/calbra/Ini/Game.ini ./usr/share/games/calbra/Music/menu.xm; do
   grep -qF " $f" <<<"$contents" || fail "$f missing from the package"
 done
-# A manual page for every program in /usr/bin.
-programs=$(grep -oE ' \./usr/bin/[^ ]+$' <<<"$contents" | sed 's|.*/||')
-[ -n "$programs" ] || fail "no program in /usr/bin"
+# A manual page for every program a player can start by name.
+programs=$(grep -oE ' \./usr/(bin|games)/[^ ]+$' <<<"$contents" | sed 's|.*/||')
+[ -n "$programs" ] || fail "no program in /usr/games"
 for p in $programs; do
   grep -qE " \./usr/share/man/man[16]/$p\.[16]\.gz$" <<<"$contents" || fail "no manual page for $p"
 done
