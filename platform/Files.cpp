@@ -1,6 +1,8 @@
 #include "Files.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,6 +95,16 @@ std::string ResolvePath(const std::string& path)
         start = end + 1;
     }
     return resolved;
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    char* resolved = realpath(ResolvePath(path).c_str(), nullptr);
+    if (!resolved)
+        return std::string();
+    std::string absolute = resolved;
+    std::free(resolved);
+    return absolute;
 }
 
 bool PathExists(const std::string& path)

@@ -13,6 +13,11 @@
 // (so a new file is created in the existing folder under the name asked for).
 std::string ResolvePath(const std::string& path);
 
+// The absolute path of an existing file or folder, with every link followed
+// (resolved without regard to case like any path); empty when it does not
+// exist.
+std::string AbsolutePath(const std::string& path);
+
 // True when the path names an existing file or folder.
 bool PathExists(const std::string& path);
 

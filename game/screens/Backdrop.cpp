@@ -1,7 +1,11 @@
 #include "Backdrop.h"
 
+#include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include <cmath>
+
+#include "Random.h"
 #include "Texture.h"
 
 void LookAtOrigin(double distance)
@@ -36,6 +40,22 @@ void cBackdrop::StartFrame() const
     Draw();
 }
 
+float cBackdrop::CoverScale(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return 1.0f;
+    // Half the view's width where the picture lies: the 45 degree view seen
+    // from the camera distance plus the picture's 1.8 units behind the origin.
+    const double halfHeight = (kFrontCameraDistance + 1.8) * std::tan(22.5 * 3.14159265358979323846 / 180.0);
+    const double halfWidth = halfHeight * width / height;
+    const double pictureHalf = 3.5;
+    if (halfWidth <= pictureHalf)
+        return 1.0f;
+    // A hair more, so the picture's edge never falls on the window's last
+    // pixel column.
+    return static_cast<float>(halfWidth / pictureHalf * 1.01);
+}
+
 void cBackdrop::Draw() const
 {
     GLint viewport[4];
@@ -45,20 +65,23 @@ void cBackdrop::Draw() const
     const bool sameViewport = viewport[0] == copyViewport[0] && viewport[1] == copyViewport[1] &&
                               viewport[2] == copyViewport[2] && viewport[3] == copyViewport[3];
     // Selection and feedback draw no pixels: they get the quad itself.
+    const float scale = CoverScale(viewport[2], viewport[3]);
     if (mode != GL_RENDER) {
-        DrawInPlace();
+        DrawInPlace(scale);
     } else if (copy != 0 && sameViewport) {
         DrawCopy();
     } else {
-        DrawInPlace();
+        DrawInPlace(scale);
         KeepCopy(viewport);
     }
 }
 
-void cBackdrop::DrawInPlace() const
+void cBackdrop::DrawInPlace(float scale) const
 {
     glPushMatrix();
     glTranslatef(0.0f, 0.0f, -1.8f);
+    if (scale != 1.0f)
+        glScalef(scale, scale, 1.0f);
     glCallList(list);
     glPopMatrix();
 }
@@ -70,6 +93,19 @@ void cBackdrop::KeepCopy(const GLint viewport[4]) const
         copy = 0;
     }
     if (viewport[2] <= 0 || viewport[3] <= 0)
+        return;
+    // Never ask the driver for a picture beyond what it can hold, nor copy
+    // more than the window has: such a viewport keeps drawing the picture
+    // itself every frame.
+    GLint maxTexture = 0;
+    GLint maxViewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+    const int windowWidth = glutGet(GLUT_WINDOW_WIDTH);
+    const int windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
+    if (viewport[2] > maxTexture || viewport[3] > maxTexture || viewport[2] > maxViewport[0] ||
+        viewport[3] > maxViewport[1] || viewport[0] < 0 || viewport[1] < 0 ||
+        viewport[0] + viewport[2] > windowWidth || viewport[1] + viewport[3] > windowHeight)
         return;
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -98,9 +134,8 @@ void cBackdrop::KeepCopy(const GLint viewport[4]) const
 void cBackdrop::DrawCopy() const
 {
     // The depth the picture left, everywhere: what the screen draws next is
-    // hidden behind it or not exactly as before. (At the sides of a window
-    // wider than 4:3, where the picture does not reach, nothing is drawn that
-    // far back.)
+    // hidden behind it or not exactly as before: the picture reaches every side
+    // of the window.
     glClearDepth(copyDepth);
     glClear(GL_DEPTH_BUFFER_BIT);
     glClearDepth(1.0);

@@ -13,7 +13,11 @@ inline constexpr double kFrontCameraDistance = 4.375;
 void LookAtOrigin(double distance);
 
 // The 7 x 7 foam picture 1.8 units behind the origin. With the camera at
-// kFrontCameraDistance it fills a 4:3 view.
+// kFrontCameraDistance and the game's 45 degree view it fills a 4:3 view; a
+// view wider than the picture (beyond about 1.37:1, such as 16:10 or 16:9)
+// gets the picture enlarged about its middle until it reaches the view's
+// sides, so no shape of window shows black bars. Up to that width it is drawn
+// at its own size, exactly as always.
 //
 // The picture never moves, so drawing it through the perspective every frame
 // would redo the same texture work over the whole window. The first Draw at a
@@ -27,10 +31,9 @@ public:
     cBackdrop(const cBackdrop&) = delete;
     cBackdrop& operator=(const cBackdrop&) = delete;
 
-    // Begins a front screen's frame: clears the colour and depth buffers (the
-    // picture covers a 4:3 view; a wider one shows black at its sides rather
-    // than old frames), puts the camera at kFrontCameraDistance and draws
-    // the picture in white. The colour stays white.
+    // Begins a front screen's frame: clears the colour and depth buffers,
+    // puts the camera at kFrontCameraDistance and draws the picture in white.
+    // The colour stays white.
     void StartFrame() const;
 
     // Draws the picture in its place, leaving the matrix and the colour as
@@ -41,8 +44,12 @@ public:
     int texture; // "textures/Mousse.jpg", -1 when missing
     GLuint list; // the 7 x 7 quad
 
+    // How much the picture is enlarged for a viewport of width x height
+    // pixels: 1 up to the width the picture covers, more beyond.
+    static float CoverScale(int width, int height);
+
 private:
-    void DrawInPlace() const;
+    void DrawInPlace(float scale) const;
     void KeepCopy(const GLint viewport[4]) const;
     void DrawCopy() const;
 

@@ -75,3 +75,13 @@ std::string GameModeString(const std::string& text, const cDisplayMode& mode)
     }
     return text.substr(0, 19);
 }
+
+cDisplayMode FitWindowToScreen(const cDisplayMode& mode, int screenWidth, int screenHeight)
+{
+    cDisplayMode fitted = mode;
+    if (screenWidth > 0 && fitted.width > screenWidth)
+        fitted.width = screenWidth;
+    if (screenHeight > 0 && fitted.height > screenHeight)
+        fitted.height = screenHeight;
+    return fitted;
+}

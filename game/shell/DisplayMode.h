@@ -28,3 +28,10 @@ cDisplayMode ParseDisplayMode(const std::string& text);
 // The GLUT game-mode string for a full-screen mode: the text as read when a
 // refresh rate of 2 or more was read, else "WxH:D".
 std::string GameModeString(const std::string& text, const cDisplayMode& mode);
+
+// The size of the window for a windowed mode on a screen of screenWidth x
+// screenHeight pixels: the configured size, each side held to the screen's
+// (a window larger than the screen can never be seen whole, and an absurd
+// size would ask the OpenGL driver for pictures beyond its limits). A screen
+// side of 0 or less (unknown) holds nothing.
+cDisplayMode FitWindowToScreen(const cDisplayMode& mode, int screenWidth, int screenHeight);

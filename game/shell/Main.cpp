@@ -9,6 +9,25 @@
 #include "Programs.h"
 #include "Shell.h"
 
+namespace {
+
+// Full screen without a change of display mode: a window as large as the
+// desktop, made full-screen. Used when the display cannot switch to the
+// configured mode (a virtual display, most Wayland desktops, a mode the
+// monitor lacks), so that the game still starts full-screen.
+void OpenFullScreenWindow()
+{
+    const int width = glutGet(GLUT_SCREEN_WIDTH);
+    const int height = glutGet(GLUT_SCREEN_HEIGHT);
+    if (width > 0 && height > 0)
+        glutInitWindowSize(width, height);
+    glutInitWindowPosition(0, 0);
+    glutCreateWindow("Calbra");
+    glutFullScreen();
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     std::string text = ReadDisplayModeText();
@@ -21,12 +40,16 @@ int main(int argc, char** argv)
     PrepareStartUp();
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(mode.width, mode.height);
     if (mode.Windowed()) {
+        const cDisplayMode window =
+            FitWindowToScreen(mode, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+        glutInitWindowSize(window.width, window.height);
         glutCreateWindow("Calbra");
     } else {
+        glutInitWindowSize(mode.width, mode.height);
         glutGameModeString(GameModeString(text, mode).c_str());
-        glutEnterGameMode();
+        if (!glutEnterGameMode() || !glutGameModeGet(GLUT_GAME_MODE_ACTIVE))
+            OpenFullScreenWindow();
         glutSetCursor(GLUT_CURSOR_NONE);
     }
     StartUp();

@@ -14,6 +14,7 @@
 #include "Intro.h"
 #include "Menu.h"
 #include "Options.h"
+#include "Files.h"
 #include "Programs.h"
 #include "Random.h"
 #include "Texture.h"
@@ -76,7 +77,11 @@ void OnReshape(int /*width*/, int /*height*/)
 {
     int w = glutGet(GLUT_INIT_WINDOW_WIDTH);
     int h = glutGet(GLUT_INIT_WINDOW_HEIGHT);
-    glutReshapeWindow(w, h);
+    // A full-screen window (the fallback when the display mode cannot be
+    // changed) already has the desktop's size; asking GLUT for a size would
+    // take it out of full screen.
+    if (!glutGet(GLUT_FULL_SCREEN))
+        glutReshapeWindow(w, h);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glViewport(0, 0, w, h);
@@ -104,6 +109,31 @@ void OnSpecial(int key, int x, int y)
     SwitchStage();
 }
 
+std::string HomePage()
+{
+#ifdef CALBRA_OWN_MANUAL
+    const std::string manual = AbsolutePath("manual.html");
+    if (!manual.empty()) {
+        // Every byte but the unreserved characters and the slashes is
+        // written as %XX, so blanks and accents reach the browser intact.
+        std::string address = "file://";
+        static const char hex[] = "0123456789ABCDEF";
+        for (unsigned char c : manual) {
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                c == '_' || c == '~' || c == '/') {
+                address += static_cast<char>(c);
+            } else {
+                address += '%';
+                address += hex[c >> 4];
+                address += hex[c & 15];
+            }
+        }
+        return address;
+    }
+#endif
+    return kHomePage;
+}
+
 void Quit()
 {
     // GLUT tears its windows down while the process exits and calls this
@@ -114,7 +144,7 @@ void Quit()
     currentStage = nullptr;
     if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE))
         glutLeaveGameMode();
-    OpenInBrowser(kHomePage);
+    OpenInBrowser(HomePage());
     std::exit(0);
 }
 

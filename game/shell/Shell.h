@@ -3,6 +3,8 @@
 // then on every frame and every key goes through the callbacks below, and the
 // current screen changes only inside SwitchStage.
 #pragma once
+#include <string>
+
 #include "Audio.h"
 #include "Settings.h"
 #include "Stage.h"
@@ -51,3 +53,9 @@ void SwitchStage();
 
 // The home page opened when the game ends (a build setting).
 inline constexpr const char* kHomePage = CALBRA_HOME_PAGE;
+
+// The address Quit opens: the build's web address; or, when the build names
+// none, the manual beside the running game ("manual.html" in its folder, as a
+// file:// address of the file itself), or kHomePage, the installed copy, when
+// that is missing.
+std::string HomePage();

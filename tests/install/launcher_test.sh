@@ -15,24 +15,25 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 prefix="$work/usr"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/calbra bin/calbra-editor lib/calbra/calbra-game lib/calbra/calbra-setup \
-         share/calbra/Ini share/calbra/Levels share/calbra/textures share/calbra/Wavs share/calbra/Music; do
+for f in games/calbra games/calbra-editor games/calbra-solve lib/calbra/calbra-game lib/calbra/calbra-setup \
+         share/doc/calbra/manual.html share/man/man6/calbra.6.gz \
+         share/games/calbra/Ini share/games/calbra/Levels share/games/calbra/textures share/games/calbra/Wavs share/games/calbra/Music; do
   [ -e "$prefix/$f" ] || fail "missing $f in the installed tree"
 done
-ls "$prefix"/share/calbra/Levels/*.niv >/dev/null 2>&1 || fail "no level set installed"
-[ ! -e "$prefix/share/calbra/Ini/Options.ini" ] || fail "a player's options file was installed"
+ls "$prefix"/share/games/calbra/Levels/*.niv >/dev/null 2>&1 || fail "no level set installed"
+[ ! -e "$prefix/share/games/calbra/Ini/Options.ini" ] || fail "a player's options file was installed"
 # The installed copy is read-only for the player.
 chmod -R a-w "$prefix"
 
 export HOME="$work/home"
 unset XDG_DATA_HOME
 game="$HOME/.local/share/calbra"
-shipped=$(basename "$(ls "$prefix"/share/calbra/Levels/*.niv | head -n1)")
+shipped=$(basename "$(ls "$prefix"/share/games/calbra/Levels/*.niv | head -n1)")
 mkdir -p "$game/Levels" "$game/Ini"
 printf 'MINE' > "$game/Levels/$shipped"
 printf '[Options]\nResolution=640x480:0@0\n' > "$game/Ini/Options.ini"
 
-"$prefix/bin/calbra" &
+"$prefix/games/calbra" &
 pids+=($!)
 xdotool search --sync --onlyvisible --name '^Calbra$' >/dev/null &
 waiter=$!
@@ -44,10 +45,10 @@ kill -0 "${pids[0]}" 2>/dev/null || fail "the game ended on its own"
 [ -L "$game/textures" ] && [ -d "$game/textures/" ] || fail "textures not linked to the installed copy"
 [ -L "$game/calbra-setup" ] || fail "setup tool not reachable from the game folder"
 [ -d "$game/Ini" ] && [ ! -L "$game/Ini" ] || fail "Ini is not the user's own folder"
-for ini in "$prefix"/share/calbra/Ini/*.ini; do
+for ini in "$prefix"/share/games/calbra/Ini/*.ini; do
   [ -e "$game/Ini/$(basename "$ini")" ] || fail "effect definitions $(basename "$ini") missing"
 done
-other=$(ls "$prefix"/share/calbra/Levels/*.niv | sed -n 2p)
+other=$(ls "$prefix"/share/games/calbra/Levels/*.niv | sed -n 2p)
 [ -z "$other" ] || [ -L "$game/Levels/$(basename "$other")" ] || fail "shipped level sets not added"
 # The game can write its progress there.
 touch "$game/Ini/Niveaux.ini" || fail "Ini not writable"
@@ -59,7 +60,7 @@ kill "${pids[0]}"
 for _ in $(seq 50); do kill -0 "${pids[0]}" 2>/dev/null || break; sleep 0.1; done
 kill -0 "${pids[0]}" 2>/dev/null && { kill -9 "${pids[0]}"; fail "the game ignored SIGTERM"; }
 rm -f "$game/Ini/Options.ini"
-timeout 20 "$prefix/bin/calbra" || fail "the unconfigured game did not end with code 0"
+timeout 20 "$prefix/games/calbra" || fail "the unconfigured game did not end with code 0"
 setup=""
 for _ in $(seq 50); do
   for p in $(pgrep -f calbra-setup || true); do
@@ -70,6 +71,26 @@ for _ in $(seq 50); do
 done
 [ -n "$setup" ] || fail "the setup tool was not started"
 kill "$setup"
+
+# The display settings: `calbra --setup` starts the setup tool in the
+# player's folder, whatever the display mode is.
+printf '[Options]\nResolution=640x480:0@0\n' > "$game/Ini/Options.ini"
+"$prefix/games/calbra" --setup &
+pids+=($!)
+setup=""
+for _ in $(seq 100); do
+  for p in $(pgrep -f calbra-setup || true); do
+    [ "$(readlink "/proc/$p/cwd" 2>/dev/null)" = "$game" ] && setup=$p
+  done
+  [ -n "$setup" ] && break
+  sleep 0.1
+done
+[ -n "$setup" ] || fail "calbra --setup did not start the setup tool"
+kill "$setup"
+# The home page the game opens is the installed manual, linked into the folder.
+[ "$(readlink -f "$game/manual.html")" = "$(readlink -f "$prefix/share/doc/calbra/manual.html")" ] \
+  || fail "the manual is not linked into the game folder"
+"$prefix/games/calbra" --help | grep -q -- '--setup' || fail "calbra --help does not tell about --setup"
 
 # Desktop integration: valid entries, icons, the level-set file type.
 for entry in calbra calbra-editor; do

@@ -1,14 +1,18 @@
 // The foam background: after its first frame the screens get a copy of what
-// it drew, which must be the same picture and leave the same depth.
+// it drew, which must be the same picture and leave the same depth; it
+// covers views of every shape; it survives viewports beyond the driver.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
+#include <string>
 #include <vector>
 
 #include "Backdrop.h"
 #include "GlTestContext.h"
 #include "ScreenFixture.h"
+#include "Texture.h"
 
 namespace {
 
@@ -116,3 +120,134 @@ TEST_F(BackdropTest, AnotherViewportGetsItsOwnPicture)
 }
 
 } // namespace
+
+namespace {
+
+// Views of several shapes, as the game's reshape sets them: the viewport
+// from the bottom left of the test window and the 45 degree perspective.
+struct ViewShape {
+    const char* name;
+    int width;
+    int height;
+};
+
+void SetView(const ViewShape& shape)
+{
+    glViewport(0, 0, shape.width, shape.height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<float>(shape.width) / shape.height, 0.95, 1000.0);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+class BackdropShapeTest : public BackdropTest, public testing::WithParamInterface<ViewShape> {
+protected:
+    void TearDown() override
+    {
+        if (!IsSkipped())
+            SetView({"window", GlTestContext::Width(), GlTestContext::Height()});
+        BackdropTest::TearDown();
+    }
+};
+
+} // namespace
+
+// The picture reaches every edge of the view, whatever its shape: no black
+// bars at the sides of a wide window, on the first frame (drawn) and on the
+// next (the kept copy).
+TEST_P(BackdropShapeTest, ThePictureCoversEveryEdgeOfTheView)
+{
+    const ViewShape shape = GetParam();
+    WritePicture("Mousse.jpg", 40, 90, 200);
+    SetView(shape);
+    cBackdrop background;
+    for (int frame = 0; frame < 2; ++frame) {
+        background.StartFrame();
+        const std::vector<unsigned char> pixels = GlTestContext::ReadPixels(0, 0, shape.width, shape.height);
+        auto blue = [&](int x, int y) { return pixels[(static_cast<std::size_t>(y) * shape.width + x) * 3 + 2]; };
+        int bare = 0;
+        for (int x = 0; x < shape.width; ++x)
+            bare += (blue(x, 0) < 150) + (blue(x, shape.height - 1) < 150);
+        for (int y = 0; y < shape.height; ++y)
+            bare += (blue(0, y) < 150) + (blue(shape.width - 1, y) < 150);
+        EXPECT_EQ(bare, 0) << shape.name << ", frame " << frame << ": edge pixels without the picture";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BackdropShapeTest,
+                         testing::Values(ViewShape{"4:3", 640, 480}, ViewShape{"5:4", 600, 480},
+                                         ViewShape{"16:10", 640, 400}, ViewShape{"16:9", 640, 360},
+                                         ViewShape{"21:9", 640, 274}, ViewShape{"32:9", 640, 180},
+                                         ViewShape{"portrait", 270, 480}),
+                         [](const testing::TestParamInfo<ViewShape>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += (*c == ':') ? '_' : *c;
+                             return name;
+                         });
+
+// Up to the width the picture covers by itself (4:3, 5:4, portrait), every
+// frame is exactly what the plain 7 x 7 quad 1.8 units back gives, as it
+// always was: the enlargement applies only where the view is wider.
+TEST_F(BackdropTest, ViewsThePictureAlreadyCoversAreDrawnAsThePlainQuad)
+{
+    const ViewShape shapes[] = {{"4:3", 640, 480}, {"5:4", 600, 480}, {"portrait", 270, 480}};
+    for (const ViewShape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        SetView(shape);
+        std::vector<unsigned char> plain;
+        {
+            const GLuint texture = static_cast<GLuint>(LoadTexture("textures/Mousse.jpg", false, false));
+            const GLuint quad = MakeQuadList(texture, 7.0f, 7.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            LookAtOrigin(kFrontCameraDistance);
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            glPushMatrix();
+            glTranslatef(0.0f, 0.0f, -1.8f);
+            glCallList(quad);
+            glPopMatrix();
+            plain = GlTestContext::ReadPixels(0, 0, shape.width, shape.height);
+            glDeleteLists(quad, 1);
+            glDeleteTextures(1, &texture);
+        }
+        cBackdrop background;
+        for (int frame = 0; frame < 3; ++frame) {
+            background.StartFrame();
+            EXPECT_EQ(CountDifferentBytes(GlTestContext::ReadPixels(0, 0, shape.width, shape.height), plain), 0)
+                << "frame " << frame;
+        }
+        EXPECT_EQ(cBackdrop::CoverScale(shape.width, shape.height), 1.0f);
+    }
+    SetView({"window", GlTestContext::Width(), GlTestContext::Height()});
+}
+
+// A viewport far beyond the window (a display mode of 2147483647 x
+// 2147483647 asks for one; the driver holds it to its own limit): the
+// background is drawn without a kept copy, and the driver is never asked for
+// a copy of that size.
+TEST_F(BackdropTest, AViewportBeyondTheWindowAndTheDriversLimitsDrawsWithoutACopy)
+{
+    WritePicture("Mousse.jpg", 40, 90, 200);
+    glViewport(0, 0, 2147483647, 2147483647);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    ASSERT_GT(viewport[2], GlTestContext::Width());
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    {
+        cBackdrop background;
+        for (int frame = 0; frame < 3; ++frame) {
+            background.StartFrame();
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "frame " << frame;
+            // The middle of the view lies far outside the window; the
+            // window's own corner still shows the picture.
+            EXPECT_GT(GlTestContext::Pixel(0, 0)[2], 150) << "frame " << frame;
+            // What the frame bound last is the foam picture itself, not a
+            // copy the size of the viewport.
+            GLint width = 0;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+            EXPECT_LE(width, GlTestContext::Width()) << "frame " << frame;
+        }
+    }
+    SetView({"window", GlTestContext::Width(), GlTestContext::Height()});
+}

@@ -76,3 +76,27 @@ TEST(DisplayMode, TheSettingIsReadFromTheOptionsFileCutTo19Characters)
     EXPECT_EQ(ReadDisplayModeText(), "12345x67890:32@1200");
     EXPECT_EQ(ParseDisplayMode(ReadDisplayModeText()).refresh, 1200);
 }
+
+TEST(DisplayMode, AWindowIsHeldToTheScreenSideBySide)
+{
+    struct Case {
+        const char* text;
+        int screenWidth, screenHeight;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"640x480:0@0", 1920, 1080, 640, 480},
+        {"1920x1080:0@0", 1920, 1080, 1920, 1080},
+        {"2147483647x2147483647", 1920, 1080, 1920, 1080},
+        {"4000x600", 1920, 1080, 1920, 600},
+        {"800x5000", 1920, 1080, 800, 1080},
+        {"2147483647x2147483647", 0, 0, 2147483647, 2147483647}, // screen unknown
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        cDisplayMode fitted = FitWindowToScreen(ParseDisplayMode(c.text), c.screenWidth, c.screenHeight);
+        EXPECT_EQ(fitted.width, c.width);
+        EXPECT_EQ(fitted.height, c.height);
+        EXPECT_TRUE(fitted.Windowed());
+    }
+}

@@ -231,6 +231,7 @@ TEST_F(ProgramTest, AWindowedModeOpensAFixedSizeWindowThatTheCloseButtonEnds)
     folder.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/../browser-opened\"\n");
     std::filesystem::permissions(folder.Path() + "/bin/xdg-open", std::filesystem::perms::owner_all);
     folder.Write("Ini/Options.ini", "[Options]\nResolution=640x480:0@0\n");
+    folder.Write("manual.html", "<html><body>Calbra</body></html>\n");
     // A corrupt picture where every screen looks for its font does not end the game.
     folder.Write("textures/Font.jpg", std::string("\xFF\xD8\xFF\xE0 broken beyond repair", 24));
     Game game(folder, {"CALBRA_NO_BROWSER=", "PATH=" + folder.Path() + "/bin:" + std::getenv("PATH")});
@@ -256,5 +257,52 @@ TEST_F(ProgramTest, AWindowedModeOpensAFixedSizeWindowThatTheCloseButtonEnds)
     // none runs, the file holds all they wrote.
     const std::string browser = folder.Path() + "/bin/xdg-open";
     EXPECT_TRUE(Eventually([&] { return !ProcessRunning(browser); }));
-    EXPECT_EQ(folder.Read("browser-opened"), std::string(CALBRA_HOME_PAGE) + "\n") << "the home page, once";
+#ifdef CALBRA_OWN_MANUAL
+    // The manual beside the game, as a file:// address of the file itself.
+    const std::string home = "file://" + std::filesystem::canonical(folder.Path() + "/manual.html").string();
+#else
+    const std::string home = CALBRA_HOME_PAGE;
+#endif
+    EXPECT_EQ(folder.Read("browser-opened"), home + "\n") << "the home page, once";
+}
+
+// Modes the display cannot give: full screen in a mode the test display
+// cannot switch to (it has one mode only), and sizes beyond any screen. The
+// game never ends over them: full screen becomes a window as large as the
+// desktop, and a window is held to the screen's size.
+TEST_F(ProgramTest, ModesTheDisplayCannotGiveStillOpenTheGameWithinTheScreen)
+{
+    WriteSetupTool();
+    const unsigned screenWidth = static_cast<unsigned>(DisplayWidth(display, DefaultScreen(display)));
+    const unsigned screenHeight = static_cast<unsigned>(DisplayHeight(display, DefaultScreen(display)));
+    struct Case {
+        const char* resolution;
+        unsigned width;
+        unsigned height;
+    };
+    const Case cases[] = {
+        {"800x600:32@0", screenWidth, screenHeight},
+        {"640x480:16@75", screenWidth, screenHeight},
+        {"2147483647x2147483647:32@0", screenWidth, screenHeight},
+        {"2147483647x2147483647", screenWidth, screenHeight},
+        {"640x2147483647:0@0", 640, screenHeight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resolution);
+        folder.Write("Ini/Options.ini", std::string("[Options]\nResolution=") + c.resolution + "\n");
+        Game game(folder);
+        ASSERT_GT(game.pid, 0);
+        Window window = 0;
+        ASSERT_TRUE(Eventually([&] { return (window = FindWindow(display, "Calbra")) != 0 || !game.Running(); }));
+        ASSERT_NE(window, 0u) << "no window; the game ended with code " << game.WaitForExit(0ms);
+        EXPECT_TRUE(Eventually([&] { return Size(display, window) == std::pair<unsigned, unsigned>(c.width, c.height); }))
+            << "the window is " << Size(display, window).first << " x " << Size(display, window).second;
+        std::this_thread::sleep_for(1000ms); // frames are drawn meanwhile
+        EXPECT_TRUE(game.Running()) << "the game ended, code " << game.WaitForExit(0ms);
+        EXPECT_EQ(Size(display, window), (std::pair<unsigned, unsigned>(c.width, c.height))) << "the window did not keep its size";
+        EXPECT_FALSE(folder.Exists("setup-ran"));
+        Close(display, window);
+        EXPECT_EQ(game.WaitForExit(), 0);
+        EXPECT_TRUE(Eventually([&] { return FindWindow(display, "Calbra") == 0; }, 5000ms));
+    }
 }

@@ -22,7 +22,11 @@ private slots:
         QTest::newRow("full screen") << "1024x768:32@85" << true << "1024x768:32@85";
         QTest::newRow("any refresh") << "1920x1080:16@0" << true << "1920x1080:16@0";
         QTest::newRow("leading zeros") << "0800x0600:0@0" << true << "800x600:0@0";
+        QTest::newRow("size alone: a window") << "1280x720" << true << "1280x720:0@0";
         QTest::newRow("no refresh") << "1024x768:32" << false << "";
+        QTest::newRow("size and a colon") << "1024x768:" << false << "";
+        QTest::newRow("size, blank after") << "1280x720 " << false << "";
+        QTest::newRow("height missing") << "1280x" << false << "";
         QTest::newRow("width 0") << "0x0:0@0" << false << "";
         QTest::newRow("too wide") << "20000x480:0@0" << false << "";
         QTest::newRow("odd depth") << "640x480:15@0" << false << "";
@@ -64,6 +68,34 @@ private slots:
         QCOMPARE(GroupModes(fallback).front().width, 1366);
     }
 
+    void offersFirstAWindowThatFitsTheDesktop_data()
+    {
+        QTest::addColumn<int>("availableWidth");
+        QTest::addColumn<int>("availableHeight");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("full HD less a panel") << 1920 << 1048 << "1600x900";
+        QTest::newRow("full HD, no panel") << 1920 << 1080 << "1600x900";
+        QTest::newRow("1366 x 768 laptop") << 1366 << 740 << "1280x600";
+        QTest::newRow("4:3 screen") << 1024 << 768 << "1024x600";
+        QTest::newRow("tiny: the smallest") << 300 << 200 << "640x480";
+    }
+
+    void offersFirstAWindowThatFitsTheDesktop()
+    {
+        QFETCH(int, availableWidth);
+        QFETCH(int, availableHeight);
+        QFETCH(QString, window);
+        // What the tool lists on a 1920 x 1080 display that reports its own
+        // mode only.
+        std::vector<SetupMode> modes = {{1920, 1080, 24, 60}, {1024, 600, 0, 0}, {1280, 600, 0, 0}};
+        for (const SetupMode& mode : FallbackModes(1920, 1080))
+            modes.push_back(mode);
+        SetupMode mode = FittingWindow(GroupModes(modes), availableWidth, availableHeight);
+        QCOMPARE(QStringLiteral("%1x%2").arg(mode.width).arg(mode.height), window);
+        QCOMPARE(mode.depth, 0);
+        QVERIFY(mode.width <= availableWidth || window == "640x480");
+    }
+
     void commandLineWritesTheSettingAndKeepsTheRest()
     {
         TempGameFolder folder;
@@ -78,8 +110,13 @@ private slots:
         QCOMPARE(QString::fromStdString(folder.Read("Ini/Options.ini")),
                  QStringLiteral("[Music]\nVolume=3\n[Options]\nResolution=1024x768:32@85\n[Sound]\nVolume=7\n"));
 
+        // A size alone is a window of that size.
+        QCOMPARE(Run(folder, {"--resolution", "1280x720"}), 0);
+        QCOMPARE(QString::fromStdString(folder.Read("Ini/Options.ini")),
+                 QStringLiteral("[Music]\nVolume=3\n[Options]\nResolution=1280x720:0@0\n[Sound]\nVolume=7\n"));
+
         std::string before = folder.Read("Ini/Options.ini");
-        for (QStringList bad : {QStringList{"--resolution", "1024x768"}, QStringList{"--resolution"},
+        for (QStringList bad : {QStringList{"--resolution", "1024x768:32"}, QStringList{"--resolution"},
                                 QStringList{"--resolution", "640x480:0@0\n[Options]"}, QStringList{"--other"}}) {
             QCOMPARE(Run(folder, bad), 2);
             QCOMPARE(folder.Read("Ini/Options.ini"), before);

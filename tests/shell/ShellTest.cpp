@@ -4,6 +4,9 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "Intro.h"
 #include "Menu.h"
 #include "ShellFixture.h"
+#include "TempGameFolder.h"
 
 namespace {
 
@@ -212,3 +216,32 @@ TEST_F(ShellTest, QuitDestroysTheScreenAndEndsWithCodeZero)
         },
         ::testing::ExitedWithCode(0), "screen destroyed");
 }
+
+#ifdef CALBRA_OWN_MANUAL
+// The home page is the manual beside the running game, as the file:// address
+// of the file itself (links followed), written so that blanks and accents
+// reach the browser; without it, the installed copy.
+TEST(HomePage, IsTheManualBesideTheGameAsAFileAddress)
+{
+    TempGameFolder folder;
+    const std::filesystem::path before = std::filesystem::current_path();
+    EXPECT_EQ(HomePage(), std::string(kHomePage)) << "no manual beside the game";
+
+    const std::filesystem::path game = std::filesystem::path(folder.Path()) / "My games \xC3\xA9t\xC3\xA9";
+    std::filesystem::create_directories(game / "doc");
+    folder.Write("My games \xC3\xA9t\xC3\xA9/doc/manual.html", "<html></html>\n");
+    std::filesystem::create_symlink(game / "doc/manual.html", game / "manual.html");
+    std::filesystem::current_path(game);
+    const std::string real = std::filesystem::canonical(game).string();
+    std::string encoded;
+    for (unsigned char c : real) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", c);
+        encoded += std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~' ? std::string(1, c)
+                                                                                                  : std::string(hex);
+    }
+    EXPECT_EQ(HomePage(), "file://" + encoded + "/doc/manual.html");
+    EXPECT_NE(HomePage().find("My%20games%20%C3%A9t%C3%A9/doc/manual.html"), std::string::npos) << HomePage();
+    std::filesystem::current_path(before);
+}
+#endif

@@ -84,6 +84,9 @@ bool ParseResolution(const std::string& text, SetupMode& mode)
             fields[i] = fields[i] * 10 + (text[pos++] - '0');
         if (pos == start || pos - start > 5)
             return false;
+        // "WxH" alone: a window of that size.
+        if (i == 1 && pos == text.size())
+            break;
         if (i < 3) {
             if (pos >= text.size() || text[pos] != separators[i])
                 return false;
@@ -115,4 +118,27 @@ bool ReadResolution(SetupMode& mode)
     char buffer[20];
     GetPrivateProfileStringA("Options", "Resolution", "", buffer, sizeof buffer, kOptions);
     return ParseResolution(buffer, mode);
+}
+
+SetupMode FittingWindow(const std::vector<SetupResolution>& sizes, int availableWidth, int availableHeight)
+{
+    // Room for the title bar and borders a desktop adds around the window.
+    constexpr int kFrame = 48;
+    SetupMode mode;
+    for (const SetupResolution& size : sizes) {
+        if (size.width <= availableWidth && size.height + kFrame <= availableHeight &&
+            size.width * size.height > mode.width * mode.height) {
+            mode.width = size.width;
+            mode.height = size.height;
+        }
+    }
+    if (mode.width == 0 && !sizes.empty()) {
+        // Nothing fits: the smallest size offered.
+        auto smallest = std::min_element(sizes.begin(), sizes.end(), [](const SetupResolution& a, const SetupResolution& b) {
+            return a.width * a.height < b.width * b.height;
+        });
+        mode.width = smallest->width;
+        mode.height = smallest->height;
+    }
+    return mode;
 }

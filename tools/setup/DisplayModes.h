@@ -39,7 +39,8 @@ std::string FormatResolution(const SetupMode& mode);
 
 // Reads "WxH:D@R" strictly: four decimal numbers, width and height from 1 to
 // 16384, depth 0 or one of the offered depths, refresh 0 to 1000, and
-// nothing else. False for any other text.
+// nothing else; or "WxH" alone, a window of that size (depth and refresh 0).
+// False for any other text.
 bool ParseResolution(const std::string& text, SetupMode& mode);
 
 // Writes the setting (creating "Ini/" when missing); false when it could not.
@@ -47,3 +48,10 @@ bool WriteResolution(const SetupMode& mode);
 
 // The setting as stored now, when it is readable and configured.
 bool ReadResolution(SetupMode& mode);
+
+// The window the tool offers first when nothing is set yet: the largest of
+// sizes that fits, with the window's title bar and borders, in a desktop
+// area of availableWidth x availableHeight (the screen less its panels); the
+// smallest size when none fits. A window, never full screen: it changes
+// nothing on the display.
+SetupMode FittingWindow(const std::vector<SetupResolution>& sizes, int availableWidth, int availableHeight);

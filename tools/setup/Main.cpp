@@ -4,6 +4,7 @@
 //
 //   calbra-setup                         the dialog
 //   calbra-setup --resolution WxH:D@R    writes the setting and ends (scripts, tests)
+//   calbra-setup --resolution WxH        the same for a window of that size
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -20,8 +21,9 @@ int main(int argc, char** argv)
     if (argc >= 2 && std::strcmp(argv[1], "--resolution") == 0) {
         SetupMode mode;
         if (argc != 3 || !ParseResolution(argv[2], mode)) {
-            std::fprintf(stderr, "usage: calbra-setup [--resolution WxH:D@R]\n"
-                                 "  W, H: 1 to 16384; D: 0 (window), 16, 24 or 32; R: 0 to 1000 hertz\n");
+            std::fprintf(stderr, "usage: calbra-setup [--resolution WxH[:D@R]]\n"
+                                 "  W, H: 1 to 16384; D: 0 (window), 16, 24 or 32; R: 0 to 1000 hertz\n"
+                                 "  WxH alone: a window of that size\n");
             return 2;
         }
         if (!WriteResolution(mode)) {
@@ -31,20 +33,26 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argc >= 2) {
-        std::fprintf(stderr, "usage: calbra-setup [--resolution WxH:D@R]\n");
+        std::fprintf(stderr, "usage: calbra-setup [--resolution WxH[:D@R]]\n");
         return 2;
     }
 
     QApplication application(argc, argv);
+    // The display's own modes for full screen; for a window, the common
+    // sizes that fit the screen as well (a display often lists one mode).
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const QSize screen = primary ? primary->size() : QSize(640, 480);
+    const QRect available = primary ? primary->availableGeometry() : QRect(QPoint(0, 0), screen);
     std::vector<SetupMode> modes = QueryDisplayModes();
-    if (modes.empty()) {
-        QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(640, 480);
-        modes = FallbackModes(screen.width(), screen.height());
-    }
-    SetupDialog dialog(GroupModes(modes), [] { StartProgram("./calbra-game", {}); });
+    for (const SetupMode& mode : FallbackModes(screen.width(), screen.height()))
+        modes.push_back(mode);
+    const std::vector<SetupResolution> sizes = GroupModes(modes);
+    SetupDialog dialog(sizes, [] { StartProgram("./calbra-game", {}); });
     SetupMode current;
     if (ReadResolution(current))
         dialog.Show(current);
+    else
+        dialog.Show(FittingWindow(sizes, available.width(), available.height()));
     dialog.exec();
     return 0;
 }
