@@ -43,6 +43,7 @@ cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> dev
     particles->Load("Ini/Game.ini");
     flameEffect = particles->Find("Calbra");
     smokeEffect = particles->Find("Smoke");
+    PrepareFireDrawing();
 
     smokeTexture = LoadTexture("textures/Smoke.jpg", true, false);
     lightmapTexture = LoadTexture("textures/lightmap.jpg", true, false);

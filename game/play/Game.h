@@ -19,6 +19,7 @@
 
 #include "Audio.h"
 #include "Camera.h"
+#include "EffectImpostor.h"
 #include "Level.h"
 #include "ParticleSystem.h"
 #include "Stage.h"
@@ -89,6 +90,13 @@ public:
     // The level number and the active piece in the top corners.
     void DrawOverlay();
 
+    // The flame and the smoke are drawn once per frame into pictures of
+    // their own, then shown by one square per tile (see cEffectImpostor).
+    // False draws every particle at every tile instead: the way taken when
+    // the driver has no framebuffer objects (and, in tests, the reference).
+    bool fireImpostors = false;
+    cEffectImpostor flameImpostor, smokeImpostor;
+
     // The active piece's position.
     cVec2& ActivePosition() { return model.ballActive ? ballPos : cratePos; }
 
@@ -100,14 +108,19 @@ private:
     void DeleteLevelScene();
     void RollBall(cVec2 before);
     void PlaceEffect(cParticleSystem& effect, int& laidOut, std::vector<cParticleSprite>& shape,
-                     std::vector<cParticleVertex>& batch, float x, float z);
+                     std::vector<cParticleVertex>& batch, cEffectImpostor& impostor,
+                     std::vector<cParticleVertex>& squares, float pixelsPerUnit, float x, float z);
     void DrawFireBatch();
+    void PrepareFireDrawing();
+    float PixelsPerUnitNear(const cFlameNode* tiles) const;
 
     // The flame's and the smoke's particles laid out at the origin, and what
     // is gathered for the next draw calls; kept from frame to frame so that
     // a frame allocates nothing once they have grown.
     std::vector<cParticleSprite> flameShape, smokeShape;
     std::vector<cParticleVertex> glowBatch, flameBatch, smokeBatch;
+    // The squares that show the impostors, gathered like the batches.
+    std::vector<cParticleVertex> flameSquares, smokeSquares;
 
     int windowWidth = 0, windowHeight = 0; // the configured display mode, for the overlay
     char caption[32] = {};
