@@ -166,49 +166,9 @@ void cEffectImpostor::Render(const cParticleSystem& effect, const std::vector<cP
         vertices.push_back({0.0f, 1.0f, c, {a - s, b + s, 0.0f}});
     }
 
-    GLint boundTexture = 0, boundFramebuffer = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &boundFramebuffer);
-    glPushAttrib(GL_VIEWPORT_BIT | GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
-    bindFramebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
-    glViewport(0, 0, columns, rows);
-    glScissor(0, 0, columns, rows);
-    glEnable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (how == Blend::Adds)
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    else
-        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    if (how == Blend::Adds)
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    else
-        glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(aLow, aHigh, bLow, bHigh, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    if (effect.texture != -1) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(effect.texture));
-    } else {
-        glDisable(GL_TEXTURE_2D);
-    }
-    DrawParticleVertices(GL_QUADS, vertices.data(), static_cast<int>(vertices.size()));
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
-    bindFramebuffer(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(boundFramebuffer));
-    glPopAttrib();
+    const float flat[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    DrawRegion(columns, rows, aLow, aHigh, bLow, bHigh, flat, effect.texture, vertices.data(),
+               static_cast<int>(vertices.size()));
 
     // The square spans the centres of the margin texels, so that its edges
     // read the cleared colour alone.
@@ -236,6 +196,88 @@ void cEffectImpostor::Render(const cParticleSystem& effect, const std::vector<cP
         const float a = as[k], b = bs[k], e = depth + kLean * slope * (b - height);
         corner[k] = {m[0] * a + m[1] * b + m[2] * e, m[4] * a + m[5] * b + m[6] * e, m[8] * a + m[9] * b + m[10] * e};
     }
+    const float ss[4] = {s0, s1, s1, s0}, ts[4] = {t0, t0, t1, t1};
+    for (int k = 0; k < 4; ++k)
+        cornerS[k] = ss[k], cornerT[k] = ts[k];
+    empty = false;
+}
+
+void cEffectImpostor::DrawRegion(int columns, int rows, float left, float right, float bottom, float top,
+                                 const float* view, int picture, const cParticleVertex* quads, int count)
+{
+    GLint boundTexture = 0, boundFramebuffer = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &boundFramebuffer);
+    glPushAttrib(GL_VIEWPORT_BIT | GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
+    bindFramebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
+    glViewport(0, 0, columns, rows);
+    glScissor(0, 0, columns, rows);
+    glEnable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (blend == Blend::Adds)
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    else
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    if (blend == Blend::Adds)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+        glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(left, right, bottom, top, -100.0, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadMatrixf(view);
+    if (picture != -1) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(picture));
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    DrawParticleVertices(GL_QUADS, quads, count);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+    bindFramebuffer(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(boundFramebuffer));
+    glPopAttrib();
+}
+
+void cEffectImpostor::RenderFlat(const cParticleVertex* quads, int count, int picture, float x0, float z0, float x1,
+                                 float z1, float y, float texelsPerUnit)
+{
+    empty = true;
+    blend = Blend::Adds;
+    if (!Ready() || count <= 0 || !(x1 > x0) || !(z1 > z0) || !(texelsPerUnit > 0.0f))
+        return;
+    const int room = textureSize - 2;
+    const float density = std::min({texelsPerUnit, room / (x1 - x0), room / (z1 - z0)});
+    const int columns = std::min(textureSize, static_cast<int>(std::ceil((x1 - x0) * density)) + 2);
+    const int rows = std::min(textureSize, static_cast<int>(std::ceil((z1 - z0) * density)) + 2);
+    x0 -= 1.0f / density, z0 -= 1.0f / density;
+    x1 = x0 + columns / density, z1 = z0 + rows / density;
+    // Seen from above: the scene's x across the region, its z up it.
+    const float above[16] = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1};
+    DrawRegion(columns, rows, x0, x1, z0, z1, above, picture, quads, count);
+    const float half = 0.5f / density;
+    s0 = 0.5f / textureSize, s1 = (columns - 0.5f) / textureSize;
+    t0 = 0.5f / textureSize, t1 = (rows - 0.5f) / textureSize;
+    // The corners in the order the floor's own squares turn (counter-
+    // clockwise seen from above), so that culling keeps the square.
+    x0 += half, x1 -= half, z0 += half, z1 -= half;
+    const float ss[4] = {s1, s0, s0, s1}, ts[4] = {t0, t0, t1, t1};
+    const cVector3 points[4] = {{x1, y, z0}, {x0, y, z0}, {x0, y, z1}, {x1, y, z1}};
+    for (int k = 0; k < 4; ++k) {
+        corner[k] = points[k];
+        cornerS[k] = ss[k], cornerT[k] = ts[k];
+    }
     empty = false;
 }
 
@@ -244,9 +286,8 @@ void cEffectImpostor::AppendSquare(float dx, float dy, float dz, std::vector<cPa
     if (empty)
         return;
     const cColour white = {1.0f, 1.0f, 1.0f, 1.0f};
-    const float ss[4] = {s0, s1, s1, s0}, ts[4] = {t0, t0, t1, t1};
     for (int k = 0; k < 4; ++k)
-        batch.push_back({ss[k], ts[k], white, {corner[k].x + dx, corner[k].y + dy, corner[k].z + dz}});
+        batch.push_back({cornerS[k], cornerT[k], white, {corner[k].x + dx, corner[k].y + dy, corner[k].z + dz}});
 }
 
 void cEffectImpostor::Draw(const cParticleVertex* squares, int count) const

@@ -52,6 +52,14 @@ public:
     void Render(const cParticleSystem& effect, const std::vector<cParticleSprite>& sprites, Blend blend,
                 float pixelsPerUnit);
 
+    // Lays out count corners of flat squares lying at height y (as the
+    // glows on the floor), with picture (-1 for none), added up, seen from
+    // above over the rectangle x0..x1, z0..z1 at texelsPerUnit (or less when
+    // it would not fit). The square then lies over that rectangle at height
+    // y, turned as those squares are. Restores every state it changes.
+    void RenderFlat(const cParticleVertex* quads, int count, int picture, float x0, float z0, float x1, float z1,
+                    float y, float texelsPerUnit);
+
     // Adds to batch the square that shows the last rendered region at the
     // place moved by (dx, dy, dz) from the origin: four corners in the
     // plane facing the camera, white. Nothing when the impostor is empty.
@@ -66,6 +74,12 @@ public:
     unsigned Texture() const { return texture; }
 
 private:
+    // Draws count corners of quads into the region of columns x rows
+    // texels, which shows left..right, bottom..top of the view's x and y
+    // (view: a model-view matrix), cleared and blended for `blend`.
+    void DrawRegion(int columns, int rows, float left, float right, float bottom, float top, const float* view,
+                    int picture, const cParticleVertex* quads, int count);
+
     unsigned framebuffer = 0;
     unsigned texture = 0;
     int textureSize = 0;
@@ -75,6 +89,7 @@ private:
     // to the place: centre offset plus right and up spans.
     float s0 = 0.0f, s1 = 0.0f, t0 = 0.0f, t1 = 0.0f;
     cVector3 corner[4] = {};
+    float cornerS[4] = {}, cornerT[4] = {};
     // The layout's own vertices, kept so that rendering allocates nothing
     // once it has held the most particles the effect shows.
     std::vector<cParticleVertex> vertices;

@@ -95,7 +95,7 @@ public:
     // False draws every particle at every tile instead: the way taken when
     // the driver has no framebuffer objects (and, in tests, the reference).
     bool fireImpostors = false;
-    cEffectImpostor flameImpostor, smokeImpostor;
+    cEffectImpostor flameImpostor, smokeImpostor, glowImpostor;
 
     // The active piece's position.
     cVec2& ActivePosition() { return model.ballActive ? ballPos : cratePos; }
@@ -120,7 +120,7 @@ private:
     std::vector<cParticleSprite> flameShape, smokeShape;
     std::vector<cParticleVertex> glowBatch, flameBatch, smokeBatch;
     // The squares that show the impostors, gathered like the batches.
-    std::vector<cParticleVertex> flameSquares, smokeSquares;
+    std::vector<cParticleVertex> flameSquares, smokeSquares, glowSquare;
 
     int windowWidth = 0, windowHeight = 0; // the configured display mode, for the overlay
     char caption[32] = {};

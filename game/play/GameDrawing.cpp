@@ -22,6 +22,10 @@ namespace {
 // The ball turns this far for every tile it rolls.
 constexpr float kRollDegreesPerTile = 163.0f;
 
+// From this many glows between two rows of smoke on, they are added up in a
+// picture of the floor first (fewer cost less drawn one by one).
+constexpr int kFewestPicturedGlows = 8;
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -235,6 +239,9 @@ void cGame::PrepareFireDrawing()
         fireImpostors = true;
     if (smokeEffect && smokeEffect->texture != -1 && smokeImpostor.Create(kImpostorSize))
         fireImpostors = true;
+    if (glowImpostor.Create(kImpostorSize))
+        fireImpostors = true;
+    glowSquare.reserve(4);
     const auto particlesOf = [](const cParticleSystem* effect) {
         return effect ? static_cast<std::size_t>(std::clamp(effect->total, 0, 4096)) : 0;
     };
@@ -258,9 +265,28 @@ void cGame::PrepareFireDrawing()
 void cGame::DrawFireBatch()
 {
     if (!glowBatch.empty()) {
+        const int corners = static_cast<int>(glowBatch.size());
         glDisable(GL_DEPTH_TEST);
-        BindPicture(lightmapTexture);
-        DrawParticleVertices(GL_QUADS, glowBatch.data(), static_cast<int>(glowBatch.size()));
+        if (fireImpostors && glowImpostor.Ready() && corners >= 4 * kFewestPicturedGlows) {
+            // Many glows: added up once into a picture of the floor under
+            // them, seen from above, which one square then lays over the
+            // same place. The glow's picture is a smooth blur, so a coarse
+            // picture of the floor shows it as it is.
+            constexpr float kGlowTexelsPerUnit = 16.0f;
+            float x0 = INFINITY, z0 = INFINITY, x1 = -INFINITY, z1 = -INFINITY;
+            for (const cParticleVertex& corner : glowBatch) {
+                x0 = std::min(x0, corner.position.x), x1 = std::max(x1, corner.position.x);
+                z0 = std::min(z0, corner.position.z), z1 = std::max(z1, corner.position.z);
+            }
+            glowImpostor.RenderFlat(glowBatch.data(), corners, lightmapTexture, x0, z0, x1, z1,
+                                    glowBatch.front().position.y, kGlowTexelsPerUnit);
+            glowSquare.clear();
+            glowImpostor.AppendSquare(0.0f, 0.0f, 0.0f, glowSquare);
+            glowImpostor.Draw(glowSquare.data(), static_cast<int>(glowSquare.size()));
+        } else {
+            BindPicture(lightmapTexture);
+            DrawParticleVertices(GL_QUADS, glowBatch.data(), corners);
+        }
         glEnable(GL_DEPTH_TEST);
         glowBatch.clear();
     }
