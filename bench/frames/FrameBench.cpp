@@ -300,6 +300,10 @@ int main(int argc, char** argv)
     // flames), and the worst case: a flame on every tile the pieces leave.
     WriteLevelSet(fs::path(folder) / "Levels" / "Busy.niv", BusyLevel(40));
     WriteLevelSet(fs::path(folder) / "Levels" / "Full.niv", BusyLevel(159));
+    // The same board without a flame: what the flames cost is the difference.
+    // (A board without flames is solved at once: the bench marks that screen
+    // finished, which keeps it on the board, and draws it anyway.)
+    WriteLevelSet(fs::path(folder) / "Levels" / "Empty.niv", BusyLevel(0));
     if (chdir(folder.c_str()) != 0) return 1;
 
     const auto windowStart = Clock::now();
@@ -372,12 +376,16 @@ int main(int argc, char** argv)
         delete congratulations;
     }
     if (wanted("playing")) {
-        for (const char* set : {"Busy", "Full"}) {
+        for (const char* set : {"Empty", "Busy", "Full"}) {
             auto* game = new cGame(set, 0, audioDevice, settings->GetSoundVolume());
             int flames = 0;
             for (char tile : game->model.board) flames += tile == 'F';
             bool right = true;
-            rows.push_back(Measure("playing, " + std::to_string(flames) + " flames, ball rolling", seconds, game,
+            const std::string name = flames == 0 ? std::string("playing, no flames")
+                                    : std::string(set) == "Full"
+                                        ? "playing, a flame on every free tile (" + std::to_string(flames) + ")"
+                                        : "playing, " + std::to_string(flames) + " flames";
+            rows.push_back(Measure(name + ", ball rolling", seconds, game,
                                    [game, &right] {
                                        if (!game->moving) {
                                            game->SpecialKey(right ? GLUT_KEY_RIGHT : GLUT_KEY_LEFT, 0, 0);

@@ -134,12 +134,26 @@ void cParticleSystem::UpdateAndCollect(cParticle*& pool, bool update, std::vecto
     cropping = rigid && plain && viewportWidth > 0.0f && viewportHeight > 0.0f && !windows.empty();
 }
 
+void cParticleSystem::PrepareDrawing()
+{
+    MeasureTexture();
+    // Room for every particle the effect may show in one draw (at most its
+    // total), up to a bound that keeps a hand-written total of millions
+    // from claiming memory no pool could fill.
+    constexpr int kMostPrepared = 4096;
+    const std::size_t most = static_cast<std::size_t>(std::clamp(total, 0, kMostPrepared));
+    drawnSprites.reserve(most);
+    drawnVertices.reserve(most * 4);
+}
+
 void cParticleSystem::MeasureTexture()
 {
     if (measuredTexture == texture)
         return;
     measuredTexture = texture;
     windows.clear();
+    if (texture == -1)
+        return;
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));

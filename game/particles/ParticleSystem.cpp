@@ -121,6 +121,7 @@ void cParticleSystem::Load(const char* file, const char* section, cTextureCache*
         StartEjector();
     else
         StopEjector();
+    PrepareDrawing();
 }
 
 void cParticleSystem::SetName(const char* text)

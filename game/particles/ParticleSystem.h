@@ -131,6 +131,16 @@ public:
     void StartEjector();
     void StopEjector();
 
+    // The model-view matrix UpdateAndCollect noted (column-major): the
+    // camera the squares face.
+    const float* NotedView() const { return view; }
+
+    // Makes ready, ahead of the frames, what drawing the effect needs: the
+    // cut areas of its picture (read back from the picture once) and room
+    // for as many particles as the effect may show. Load calls it; call it
+    // again after changing the texture or the total by hand.
+    void PrepareDrawing();
+
     // Run-time state.
     bool stopped = true;             // not emitting
     bool ejectorOn = false;          // the pull toward ejectorPos is applied

@@ -77,6 +77,7 @@ cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> dev
                 instances->push_back(effect);
         }
     }
+    PrepareFireDrawing();
 
     smokeTexture = LoadTexture("textures/Smoke.jpg", true, false);
     lightmapTexture = LoadTexture("textures/lightmap.jpg", true, false);

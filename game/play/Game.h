@@ -26,6 +26,7 @@
 
 #include "Audio.h"
 #include "Camera.h"
+#include "EffectImpostor.h"
 #include "Level.h"
 #include "ParticleSystem.h"
 #include "Stage.h"
@@ -131,6 +132,13 @@ public:
     // Milliseconds over which the large "Level N" grows and fades at a level's start.
     static constexpr std::uint32_t kLevelBannerMs = 1500;
 
+    // The flame and the smoke are drawn once per frame into pictures of
+    // their own, then shown by one square per tile (see cEffectImpostor).
+    // False draws every particle at every tile instead: the way taken when
+    // the driver has no framebuffer objects (and, in tests, the reference).
+    bool fireImpostors = false;
+    cEffectImpostor flameImpostor, smokeImpostor, glowImpostor;
+
     // The active piece's position.
     cVec2& ActivePosition() { return model.ballActive ? ballPos : cratePos; }
 
@@ -142,7 +150,8 @@ private:
     void DeleteLevelScene();
     void RollBall(cVec2 before);
     void PlaceEffect(cParticleSystem& effect, int& laidOut, std::vector<cParticleSprite>& shape,
-                     std::vector<cParticleVertex>& batch, float x, float z);
+                     std::vector<cParticleVertex>& batch, cEffectImpostor& impostor,
+                     std::vector<cParticleVertex>& squares, float pixelsPerUnit, float x, float z);
     void DrawFireBatch();
     void DrawActiveMarker();
     void DrawBursts();
@@ -162,12 +171,16 @@ private:
     int markerTexture = -1;
     std::array<bool, kBoardSize> burningBefore{}; // flames burning before this frame's step
     cVec2 moveStart; // where the sliding piece started
+    void PrepareFireDrawing();
+    float PixelsPerUnitNear(const cFlameNode* tiles) const;
 
     // The flame's and the smoke's particles laid out at the origin, and what
     // is gathered for the next draw calls; kept from frame to frame so that
     // a frame allocates nothing once they have grown.
     std::vector<cParticleSprite> flameShape, smokeShape;
     std::vector<cParticleVertex> glowBatch, flameBatch, smokeBatch;
+    // The squares that show the impostors, gathered like the batches.
+    std::vector<cParticleVertex> flameSquares, smokeSquares, glowSquare;
 
     int windowWidth = 0, windowHeight = 0; // the configured display mode, for the overlay
     char caption[32] = {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -27,6 +28,10 @@ constexpr float kRollDegreesPerTile = 163.0f;
 // a cool colour that no flame or floor has, added to the floor.
 constexpr float kMarkerHalfSize = 1.0f;
 constexpr float kMarkerColour[4] = {0.35f, 0.8f, 1.0f, 1.0f};
+
+// From this many glows between two rows of smoke on, they are added up in a
+// picture of the floor first (fewer cost less drawn one by one).
+constexpr int kFewestPicturedGlows = 8;
 
 } // namespace
 
@@ -144,32 +149,42 @@ void cGame::DrawScene()
     //
     // Each effect's particles are the same at every tile but for the tile's
     // place (the squares face the camera, whose orientation is the same
-    // everywhere), so they are laid out once and copied to every tile, and
-    // the copies are drawn together: the renderer pays its fixed cost per
-    // call a few times a frame instead of twice per tile. Glows and flames
-    // add light, and sums do not depend on their order, so all of them from
-    // one smoke row to the next are drawn in two calls. The smoke darkens
-    // what lies behind it, so the light of the rows behind a row of smoke is
-    // drawn before that smoke, and the smoke keeps its tile-by-tile order.
+    // everywhere). The first tile, which alone shows the particles retired
+    // by the advance one last time, gets the particles themselves; for the
+    // others the effect is drawn once into a picture of its own (an
+    // impostor), and each of them gets one square showing it. Without
+    // impostors the particles are laid out once and copied to every tile.
+    // Either way the copies are drawn together: the renderer pays its fixed
+    // cost per call a few times a frame instead of twice per tile. Glows and
+    // flames add light, and sums do not depend on their order, so all of
+    // them from one smoke row to the next are drawn in a few calls. The smoke
+    // darkens what lies behind it, so the light of the rows behind a row of
+    // smoke is drawn before that smoke, and the smoke keeps its row order.
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     const cFlameNode* smoke = model.putOut;
     const cFlameNode* flame = model.flames;
     int smokeLaidOut = 0, flameLaidOut = 0;
+    const float flamePixels = fireImpostors && flame ? PixelsPerUnitNear(flame) : 0.0f;
+    const float smokePixels = fireImpostors && smoke ? PixelsPerUnitNear(smoke) : 0.0f;
     glowBatch.clear();
     flameBatch.clear();
+    flameSquares.clear();
     for (int r = 0; r < kBoardRows; ++r) {
         const float z = static_cast<float>(r);
         if (smoke && smoke->row == r) {
             DrawFireBatch();
             smokeBatch.clear();
+            smokeSquares.clear();
             for (; smoke && smoke->row == r; smoke = smoke->next)
                 if (smokeEffect)
-                    PlaceEffect(*smokeEffect, smokeLaidOut, smokeShape, smokeBatch, smoke->col, z);
+                    PlaceEffect(*smokeEffect, smokeLaidOut, smokeShape, smokeBatch, smokeImpostor, smokeSquares,
+                                smokePixels, smoke->col, z);
             glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
             if (smokeEffect)
                 smokeEffect->DrawVertices(smokeBatch.data(), static_cast<int>(smokeBatch.size()));
+            smokeImpostor.Draw(smokeSquares.data(), static_cast<int>(smokeSquares.size()));
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         }
         for (; flame && flame->row == r; flame = flame->next) {
@@ -183,7 +198,8 @@ void cGame::DrawScene()
                 glowBatch.push_back({1.0f, 1.0f, glow, {x + 1.5f, 0.1f, z + 1.5f}});
             }
             if (flameEffect)
-                PlaceEffect(*flameEffect, flameLaidOut, flameShape, flameBatch, x, z);
+                PlaceEffect(*flameEffect, flameLaidOut, flameShape, flameBatch, flameImpostor, flameSquares,
+                            flamePixels, x, z);
         }
     }
     DrawFireBatch();
@@ -241,19 +257,86 @@ void cGame::DrawBursts()
                 effect->UpdateAndDraw(particles->pool, true);
 }
 
-// Adds effect's particles on the tile whose corner is (x, 0, z) to batch.
-// laidOut counts the layouts made this frame: the first advances the effect
-// and holds what the advancing draw shows (with the particles retired by it,
-// shown one last time); the second, what every later tile shows; later tiles
-// reuse it.
+// Adds effect's particles on the tile whose corner is (x, 0, z) to batch, or
+// the square of its impostor to squares. laidOut counts the layouts made this
+// frame: the first advances the effect and holds what the advancing draw
+// shows (with the particles retired by it, shown one last time), and goes to
+// the first tile as particles; the second, what every later tile shows: the
+// impostor is drawn from it (pixelsPerUnit: the screen's density at the
+// nearest of those tiles), or without impostor the tiles copy it.
 void cGame::PlaceEffect(cParticleSystem& effect, int& laidOut, std::vector<cParticleSprite>& shape,
-                        std::vector<cParticleVertex>& batch, float x, float z)
+                        std::vector<cParticleVertex>& batch, cEffectImpostor& impostor,
+                        std::vector<cParticleVertex>& squares, float pixelsPerUnit, float x, float z)
 {
+    const bool pictured = fireImpostors && impostor.Ready() && effect.texture != -1;
     if (laidOut < 2) {
         effect.UpdateAndCollect(particles->pool, laidOut == 0, shape);
         ++laidOut;
+        if (laidOut == 2 && pictured)
+            impostor.Render(effect, shape,
+                            &impostor == &smokeImpostor ? cEffectImpostor::Blend::Darkens
+                                                        : cEffectImpostor::Blend::Adds,
+                            pixelsPerUnit);
     }
-    effect.AppendVertices(shape, x, 0.0f, z, batch);
+    if (laidOut == 2 && pictured)
+        impostor.AppendSquare(x, 0.0f, z, squares);
+    else
+        effect.AppendVertices(shape, x, 0.0f, z, batch);
+}
+
+// How many pixels a unit of the scene spans on the screen at the nearest of
+// tiles (with half a tile of margin toward the camera), for the camera in
+// force.
+float cGame::PixelsPerUnitNear(const cFlameNode* tiles) const
+{
+    GLfloat m[16], p[16];
+    GLint viewport[4] = {};
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    float nearest = INFINITY;
+    for (const cFlameNode* tile = tiles; tile; tile = tile->next) {
+        const float x = tile->col + 0.5f, y = 0.5f, z = tile->row + 0.5f;
+        const float depth = -(m[2] * x + m[6] * y + m[10] * z + m[14]);
+        nearest = std::min(nearest, depth);
+    }
+    nearest = std::max(nearest - 0.5f, 0.5f);
+    const float across = std::fabs(p[0]) * 0.5f * static_cast<float>(viewport[2]);
+    const float down = std::fabs(p[5]) * 0.5f * static_cast<float>(viewport[3]);
+    return std::max(across, down) / nearest;
+}
+
+// Makes ready what the flames and the smoke draw with, so that frames
+// allocate nothing: the impostors (when the driver can draw into a
+// texture), and room in the batches for every tile of the board.
+void cGame::PrepareFireDrawing()
+{
+    constexpr int kImpostorSize = 512;
+    constexpr std::size_t kTiles = kBoardColumns * kBoardRows;
+    fireImpostors = false;
+    if (flameEffect && flameEffect->texture != -1 && flameImpostor.Create(kImpostorSize))
+        fireImpostors = true;
+    if (smokeEffect && smokeEffect->texture != -1 && smokeImpostor.Create(kImpostorSize))
+        fireImpostors = true;
+    if (glowImpostor.Create(kImpostorSize))
+        fireImpostors = true;
+    glowSquare.reserve(4);
+    const auto particlesOf = [](const cParticleSystem* effect) {
+        return effect ? static_cast<std::size_t>(std::clamp(effect->total, 0, 4096)) : 0;
+    };
+    const std::size_t flameParticles = particlesOf(flameEffect), smokeParticles = particlesOf(smokeEffect);
+    flameShape.reserve(flameParticles);
+    smokeShape.reserve(smokeParticles);
+    flameImpostor.Reserve(static_cast<int>(flameParticles));
+    smokeImpostor.Reserve(static_cast<int>(smokeParticles));
+    // With impostors only the first tile's particles are batched; without,
+    // every tile's.
+    const std::size_t copies = flameImpostor.Ready() ? 1 : kTiles;
+    flameBatch.reserve(4 * flameParticles * copies);
+    smokeBatch.reserve(4 * smokeParticles * (smokeImpostor.Ready() ? 1 : kBoardColumns));
+    glowBatch.reserve(4 * kTiles);
+    flameSquares.reserve(4 * kTiles);
+    smokeSquares.reserve(4 * kBoardColumns);
 }
 
 // Draws the glows, then the flames, gathered since the last call, additively,
@@ -261,9 +344,28 @@ void cGame::PlaceEffect(cParticleSystem& effect, int& laidOut, std::vector<cPart
 void cGame::DrawFireBatch()
 {
     if (!glowBatch.empty()) {
+        const int corners = static_cast<int>(glowBatch.size());
         glDisable(GL_DEPTH_TEST);
-        BindPicture(lightmapTexture);
-        DrawParticleVertices(GL_QUADS, glowBatch.data(), static_cast<int>(glowBatch.size()));
+        if (fireImpostors && glowImpostor.Ready() && corners >= 4 * kFewestPicturedGlows) {
+            // Many glows: added up once into a picture of the floor under
+            // them, seen from above, which one square then lays over the
+            // same place. The glow's picture is a smooth blur, so a coarse
+            // picture of the floor shows it as it is.
+            constexpr float kGlowTexelsPerUnit = 16.0f;
+            float x0 = INFINITY, z0 = INFINITY, x1 = -INFINITY, z1 = -INFINITY;
+            for (const cParticleVertex& corner : glowBatch) {
+                x0 = std::min(x0, corner.position.x), x1 = std::max(x1, corner.position.x);
+                z0 = std::min(z0, corner.position.z), z1 = std::max(z1, corner.position.z);
+            }
+            glowImpostor.RenderFlat(glowBatch.data(), corners, lightmapTexture, x0, z0, x1, z1,
+                                    glowBatch.front().position.y, kGlowTexelsPerUnit);
+            glowSquare.clear();
+            glowImpostor.AppendSquare(0.0f, 0.0f, 0.0f, glowSquare);
+            glowImpostor.Draw(glowSquare.data(), static_cast<int>(glowSquare.size()));
+        } else {
+            BindPicture(lightmapTexture);
+            DrawParticleVertices(GL_QUADS, glowBatch.data(), corners);
+        }
         glEnable(GL_DEPTH_TEST);
         glowBatch.clear();
     }
@@ -271,6 +373,10 @@ void cGame::DrawFireBatch()
         if (flameEffect)
             flameEffect->DrawVertices(flameBatch.data(), static_cast<int>(flameBatch.size()));
         flameBatch.clear();
+    }
+    if (!flameSquares.empty()) {
+        flameImpostor.Draw(flameSquares.data(), static_cast<int>(flameSquares.size()));
+        flameSquares.clear();
     }
 }
 

@@ -11,7 +11,9 @@
 
 #include "CountedNew.h"
 #include "FeedbackCapture.h"
+#include "ParticleManager.h"
 #include "ScreenRun.h"
+#include "TestImages.h"
 
 TEST(ParticleDrawingAllocation, FramesAllocateNothingOfOurs)
 {
@@ -52,4 +54,49 @@ TEST(ParticleDrawingAllocation, FramesAllocateNothingOfOurs)
     EXPECT_GT(screen.runs, 50);
     glDisable(GL_BLEND);
     glDeleteTextures(1, &texture);
+}
+
+// A textured effect just loaded allocates nothing from its very first frame:
+// the cut areas of its picture and the room for its particles were made
+// when it was loaded. (A first screen draws the same kind of effect first,
+// so that the driver has compiled what it needs for that drawing.)
+TEST(ParticleDrawingAllocation, AFreshTexturedEffectAllocatesNothingFromItsFirstFrame)
+{
+    if (!UseGameGlState())
+        GTEST_SKIP() << "no X display";
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    {
+        cScreenRun warmUp;
+        warmUp.folder.Write("textures/Blob.jpg", SolidJpeg(32, 32, 200, 120, 40));
+        cParticleManager effects(1000);
+        effects.Load("Ini/Fx.ini");
+        cParticleSystem* flame = effects.Find("Flame");
+        ASSERT_NE(flame, nullptr);
+        ASSERT_NE(flame->texture, -1);
+        flame->Start(-1);
+        for (int i = 0; i < 200; ++i) {
+            ClockAdvance(20);
+            flame->UpdateAndDraw(effects.pool, true);
+        }
+        glFinish();
+
+        cParticleManager fresh(1000);
+        fresh.Load("Ini/Fx.ini");
+        cParticleSystem* again = fresh.Find("Flame");
+        ASSERT_NE(again, nullptr);
+        again->Start(-1);
+        allocations = 0;
+        counting = true;
+        for (int i = 0; i < 120; ++i) {
+            ClockAdvance(20);
+            again->UpdateAndDraw(fresh.pool, true);
+        }
+        counting = false;
+        glFinish();
+        EXPECT_EQ(allocations.load(), 0);
+        EXPECT_GT(again->liveCount, 0);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }

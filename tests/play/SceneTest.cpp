@@ -2,6 +2,7 @@
 // ball, the wall blocks' sides, the board on the screen, the caption and the
 // icon, and the flame and smoke effects.
 #include <GL/freeglut.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 
 #include <array>
@@ -15,6 +16,7 @@
 #include "ParticleManager.h"
 #include "ParticleSystem.h"
 #include "Random.h"
+#include "Shell.h"
 
 namespace {
 
@@ -481,3 +483,158 @@ TEST_F(GameTest, AnEffectMissingFromItsFileIsLeftOutOfTheScene)
     EXPECT_EQ(game->model.flameCount, 1);
     EXPECT_NE(game->smokeEffect->live, nullptr);
 }
+
+// ---------------------------------------------------------------------------
+// Flames and smoke through impostors: each drawn once per frame into a
+// picture of its own, then one square per tile. They must show what drawing
+// every particle at every tile shows.
+
+namespace {
+
+// What a frame leaves behind for the next draw.
+struct GlState {
+    std::array<GLint, 4> viewport{}, scissorBox{};
+    GLint framebuffer = 0, matrixMode = 0, texture = 0, blendSource = 0, blendDestination = 0;
+    std::array<GLfloat, 16> modelView{}, projection{};
+    std::array<GLfloat, 4> clearColour{}, colour{};
+    std::array<GLboolean, 6> switches{}; // blend, depth test, scissor test, cull face, 2D texture, depth writes
+
+    bool operator==(const GlState&) const = default;
+};
+
+GlState ReadGlState()
+{
+    GlState s;
+    glGetIntegerv(GL_VIEWPORT, s.viewport.data());
+    glGetIntegerv(GL_SCISSOR_BOX, s.scissorBox.data());
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &s.framebuffer);
+    glGetIntegerv(GL_MATRIX_MODE, &s.matrixMode);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &s.texture);
+    glGetIntegerv(GL_BLEND_SRC, &s.blendSource);
+    glGetIntegerv(GL_BLEND_DST, &s.blendDestination);
+    glGetFloatv(GL_MODELVIEW_MATRIX, s.modelView.data());
+    glGetFloatv(GL_PROJECTION_MATRIX, s.projection.data());
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, s.clearColour.data());
+    glGetFloatv(GL_CURRENT_COLOR, s.colour.data());
+    const GLenum caps[5] = {GL_BLEND, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_CULL_FACE, GL_TEXTURE_2D};
+    for (int i = 0; i < 5; ++i)
+        s.switches[i] = glIsEnabled(caps[i]);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &s.switches[5]);
+    return s;
+}
+
+// Sums of the light over blocks of 16 x 16 pixels: where the light is, at
+// the resolution of a fraction of a tile.
+constexpr int kBlock = 8;
+
+std::vector<long> BlockLight(const std::vector<unsigned char>& rgb, int width, int height)
+{
+    const int columns = width / kBlock, rows = height / kBlock;
+    std::vector<long> blocks(static_cast<std::size_t>(columns) * rows, 0);
+    for (int y = 0; y < rows * kBlock; ++y)
+        for (int x = 0; x < columns * kBlock; ++x) {
+            const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+            blocks[static_cast<std::size_t>(y / kBlock) * columns + x / kBlock] += p[0] + p[1] + p[2];
+        }
+    return blocks;
+}
+
+// How far b's light is from a's, as a share of a's light: the sum over the
+// blocks of the differences, over the sum of a.
+double LightError(const std::vector<long>& a, const std::vector<long>& b)
+{
+    double difference = 0, total = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        difference += std::abs(a[i] - b[i]);
+        total += a[i];
+    }
+    return total > 0 ? difference / total : 1.0;
+}
+
+} // namespace
+
+class FireImpostors : public GameTest, public ::testing::WithParamInterface<int> {
+protected:
+    // Frames of the board below on a frozen clock from a fixed start, with
+    // the camera `digit`, the ball rolling through a row of flames (which
+    // leaves smoke behind), drawn with or without impostors. Returns the
+    // pictures of the frames from the fourth on, and the state the last
+    // frame left.
+    std::vector<std::vector<unsigned char>> Run(bool impostors, GlState* after)
+    {
+        ClockFreeze(kStartClock);
+        GlTestContext::Reset();
+        SetScreenGlState();
+        OnReshape(GlTestContext::Width(), GlTestContext::Height());
+        auto game = Start("Fire");
+        EXPECT_TRUE(game->flameImpostor.Ready());
+        game->fireImpostors = impostors;
+        game->Keyboard(static_cast<unsigned char>('0' + GetParam()), 0, 0);
+        game->SpecialKey(GLUT_KEY_RIGHT, 0, 0);
+        std::vector<std::vector<unsigned char>> pictures;
+        for (int frame = 0; frame < 12; ++frame) {
+            // From frame to frame the particles are born half a tile left
+            // or right of the last ones.
+            game->flameEffect->pos.x = game->smokeEffect->pos.x = frame % 2 ? 0.25f : 0.75f;
+            Frame(*game, 30);
+            if (frame >= 3)
+                pictures.push_back(
+                    GlTestContext::ReadPixels(0, 0, GlTestContext::Width(), GlTestContext::Height()));
+        }
+        if (after)
+            *after = ReadGlState();
+        return pictures;
+    }
+
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        if (IsSkipped())
+            return;
+        // Particles that live 25 ms, on a frame every 30 ms: every frame
+        // shows particles born in it, at new places (see Run), so a picture
+        // kept from the frame before shows in the wrong places.
+        const std::string keys = "totalParticles=40\nemitsPerMsMin=1\nemitsPerMsMax=1\nlifeMin=25\nlifeMax=25\n"
+                                 "rMin=0.1\nrMax=0.35\ntMin=1.5708\ntMax=1.5708\npMax=6.28\nspeedMin=0\nspeedMax=0\n"
+                                 "startSizeMin=0.05\nstartSizeMax=0.12\nendSizeMin=0.05\nendSizeMax=0.1\n"
+                                 "pos.x=0.5\npos.y=0.5\npos.z=0.5\n";
+        folder.Write("Ini/Game.ini", "[Calbra]\ntexture=textures/Flame.jpg\n" + keys +
+                                         "startColorMin.r=1\nstartColorMax.r=1\nstartColorMin.a=1\nstartColorMax.a=1\n"
+                                         "[Smoke]\ntexture=textures/Smoke.jpg\n" + keys);
+        // A black scene, so that all light on the screen is the effects'.
+        for (int n = 0; n < 8; ++n)
+            for (const char* kind : {"Floor", "Wall", "Ball", "Cube"})
+                WritePicture(kind + std::to_string(n) + ".jpg", 0, 0, 0);
+        for (const char* side : {"front.jpg", "left.jpg", "right.jpg", "down.jpg"})
+            WritePicture(side, 0, 0, 0);
+        WritePicture("Flame.jpg", 230, 160, 60);
+        WritePicture("Smoke.jpg", 200, 200, 200);
+        WriteSet("Fire", {Board({"B...F.F.F.....F.", "..F...F.....F...", "....F..W.F......", "F.........F.....",
+                                 "......F.....F...", "..F.......F.....", "..............C."})});
+    }
+};
+
+TEST_P(FireImpostors, ShowTheLightOfEveryParticleAtEveryTileAndLeaveNoStateBehind)
+{
+    GlState withParticles, withImpostors;
+    const auto reference = Run(false, &withParticles);
+    const auto pictured = Run(true, &withImpostors);
+    ASSERT_EQ(reference.size(), pictured.size());
+    const int w = GlTestContext::Width(), h = GlTestContext::Height();
+    for (std::size_t i = 0; i < reference.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i + 4));
+        ASSERT_EQ(reference[i].size(), pictured[i].size());
+        EXPECT_NE(reference[i], i > 0 ? reference[i - 1] : std::vector<unsigned char>{})
+            << "the frames differ, so a picture kept from the last frame would show";
+        // Light, block by block (8 x 8 pixels): the squares are resampled
+        // pictures laid flat, so single pixels at the particles' edges
+        // differ; a flame a tile away, or last frame's flames, moves the
+        // light to other blocks. 
+        const double error = LightError(BlockLight(reference[i], w, h), BlockLight(pictured[i], w, h));
+        EXPECT_LT(error, 0.1);
+    }
+    EXPECT_TRUE(withImpostors == withParticles) << "a state change leaked out of the frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cameras, FireImpostors, ::testing::Values(1, 2, 3, 4, 5, 6, 7),
+                         [](const auto& info) { return "Camera" + std::to_string(info.param); });

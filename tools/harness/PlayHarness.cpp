@@ -16,7 +16,9 @@
 // ball rolling to and fro as in the frame bench, saves the last one as a
 // binary PPM picture in FILE and prints the processor time the N frames
 // took. The same N gives the same picture on every run, so two builds of the
-// screen can be compared pixel for pixel.
+// screen can be compared pixel for pixel. --particles draws the flames and
+// the smoke particle by particle at every tile (the way without impostors),
+// so the two ways can be compared too.
 #include <GL/freeglut.h>
 
 #include <ctime>
@@ -102,7 +104,7 @@ int main(int argc, char** argv)
 {
     glutInit(&argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s SET [LEVEL] [--size WxH] [--fps SECONDS] [--frames N] [--camera DIGIT] [--still N FILE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SET [LEVEL] [--size WxH] [--fps SECONDS] [--frames N] [--camera DIGIT] [--still N FILE] [--particles]\n", argv[0]);
         return 2;
     }
     std::string set = argv[1];
@@ -110,6 +112,7 @@ int main(int argc, char** argv)
     int width = 1024, height = 768;
     int camera = 0;
     int still = 0;
+    bool particlesOnly = false;
     const char* stillFile = nullptr;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--size") && i + 1 < argc)
@@ -120,6 +123,8 @@ int main(int argc, char** argv)
             frameLimit = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--still") && i + 2 < argc)
             still = std::atoi(argv[++i]), stillFile = argv[++i];
+        else if (!std::strcmp(argv[i], "--particles"))
+            particlesOnly = true;
         else if (!std::strcmp(argv[i], "--camera") && i + 1 < argc)
             camera = std::atoi(argv[++i]);
         else
@@ -140,6 +145,8 @@ int main(int argc, char** argv)
         SRand(1);
     auto* game = new cGame(set, level, audioDevice, settings->GetSoundVolume());
     currentStage = game;
+    if (particlesOnly)
+        game->fireImpostors = false;
     if (camera)
         currentStage->Keyboard(static_cast<unsigned char>('0' + camera), 0, 0);
     if (still > 0) {

@@ -1,0 +1,310 @@
+#include "EffectImpostor.h"
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// The framebuffer calls, looked up from the driver when the first impostor
+// is made (the library need not export them).
+PFNGLGENFRAMEBUFFERSEXTPROC genFramebuffers = nullptr;
+PFNGLDELETEFRAMEBUFFERSEXTPROC deleteFramebuffers = nullptr;
+PFNGLBINDFRAMEBUFFEREXTPROC bindFramebuffer = nullptr;
+PFNGLFRAMEBUFFERTEXTURE2DEXTPROC framebufferTexture2D = nullptr;
+PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC checkFramebufferStatus = nullptr;
+
+bool LookUpFramebufferCalls()
+{
+    if (checkFramebufferStatus != nullptr)
+        return true;
+    genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSEXTPROC>(glutGetProcAddress("glGenFramebuffersEXT"));
+    deleteFramebuffers =
+        reinterpret_cast<PFNGLDELETEFRAMEBUFFERSEXTPROC>(glutGetProcAddress("glDeleteFramebuffersEXT"));
+    bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFEREXTPROC>(glutGetProcAddress("glBindFramebufferEXT"));
+    framebufferTexture2D =
+        reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DEXTPROC>(glutGetProcAddress("glFramebufferTexture2DEXT"));
+    const auto check =
+        reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC>(glutGetProcAddress("glCheckFramebufferStatusEXT"));
+    if (!genFramebuffers || !deleteFramebuffers || !bindFramebuffer || !framebufferTexture2D || !check)
+        return false;
+    checkFramebufferStatus = check;
+    return true;
+}
+
+// True when the space-separated extension list holds name as a whole word.
+bool HasExtension(const char* name)
+{
+    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (list == nullptr)
+        return false;
+    const std::size_t length = std::strlen(name);
+    for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + 1, name))
+        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
+            return true;
+    return false;
+}
+
+float Dot(const float* m, int row, const cVector3& p)
+{
+    return m[row] * p.x + m[row + 4] * p.y + m[row + 8] * p.z;
+}
+
+} // namespace
+
+cEffectImpostor::~cEffectImpostor() { Destroy(); }
+
+bool cEffectImpostor::Create(int size)
+{
+    Destroy();
+    if (size <= 0 || !HasExtension("GL_EXT_framebuffer_object") || !LookUpFramebufferCalls())
+        return false;
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    size = std::min(size, static_cast<int>(largest));
+    if (size < 16)
+        return false;
+
+    GLint boundTexture = 0, boundFramebuffer = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &boundFramebuffer);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    texture = name;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+
+    name = 0;
+    genFramebuffers(1, &name);
+    framebuffer = name;
+    bindFramebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
+    framebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
+    const GLenum status = checkFramebufferStatus(GL_FRAMEBUFFER_EXT);
+    bindFramebuffer(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(boundFramebuffer));
+    if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
+        Destroy();
+        return false;
+    }
+    textureSize = size;
+    empty = true;
+    return true;
+}
+
+void cEffectImpostor::Destroy()
+{
+    if (framebuffer != 0) {
+        GLuint name = framebuffer;
+        deleteFramebuffers(1, &name);
+    }
+    if (texture != 0) {
+        GLuint name = texture;
+        glDeleteTextures(1, &name);
+    }
+    framebuffer = texture = 0;
+    textureSize = 0;
+    empty = true;
+}
+
+void cEffectImpostor::Reserve(int particles)
+{
+    if (particles > 0)
+        vertices.reserve(static_cast<std::size_t>(particles) * 4);
+}
+
+void cEffectImpostor::Render(const cParticleSystem& effect, const std::vector<cParticleSprite>& sprites, Blend how,
+                             float pixelsPerUnit)
+{
+    empty = true;
+    blend = how;
+    if (!Ready() || sprites.empty() || !(pixelsPerUnit > 0.0f))
+        return;
+
+    // The camera's right (row 0), up (row 1) and backward (row 2) axes in
+    // the scene: a sprite at p lies at (p.right, p.up) in the plane facing
+    // the viewer, at depth p.backward.
+    const float* m = effect.NotedView();
+    float aLow = INFINITY, aHigh = -INFINITY, bLow = INFINITY, bHigh = -INFINITY, depth = 0.0f, height = 0.0f;
+    for (const cParticleSprite& sprite : sprites) {
+        const float a = Dot(m, 0, sprite.position), b = Dot(m, 1, sprite.position);
+        const float s = std::fabs(sprite.size);
+        aLow = std::min(aLow, a - s), aHigh = std::max(aHigh, a + s);
+        bLow = std::min(bLow, b - s), bHigh = std::max(bHigh, b + s);
+        depth += Dot(m, 2, sprite.position);
+        height += b;
+    }
+    depth /= static_cast<float>(sprites.size());
+    height /= static_cast<float>(sprites.size());
+    if (!(aHigh > aLow) || !(bHigh > bLow) || !std::isfinite(aHigh - aLow) || !std::isfinite(bHigh - bLow))
+        return;
+
+    // Texels per unit: the screen's density where the effect shows largest,
+    // or less when the region would not fit; a texel of margin on each
+    // side, so that the square's edges read only the cleared colour.
+    const int room = textureSize - 2;
+    float density = std::min({pixelsPerUnit, room / (aHigh - aLow), room / (bHigh - bLow)});
+    const int columns = std::min(textureSize, static_cast<int>(std::ceil((aHigh - aLow) * density)) + 2);
+    const int rows = std::min(textureSize, static_cast<int>(std::ceil((bHigh - bLow) * density)) + 2);
+    aLow -= 1.0f / density, bLow -= 1.0f / density;
+    aHigh = aLow + columns / density, bHigh = bLow + rows / density;
+
+    vertices.clear();
+    for (const cParticleSprite& sprite : sprites) {
+        const float a = Dot(m, 0, sprite.position), b = Dot(m, 1, sprite.position), s = sprite.size;
+        const cColour& c = sprite.colour;
+        vertices.push_back({0.0f, 0.0f, c, {a - s, b - s, 0.0f}});
+        vertices.push_back({1.0f, 0.0f, c, {a + s, b - s, 0.0f}});
+        vertices.push_back({1.0f, 1.0f, c, {a + s, b + s, 0.0f}});
+        vertices.push_back({0.0f, 1.0f, c, {a - s, b + s, 0.0f}});
+    }
+
+    const float flat[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    DrawRegion(columns, rows, aLow, aHigh, bLow, bHigh, flat, effect.texture, vertices.data(),
+               static_cast<int>(vertices.size()));
+
+    // The square spans the centres of the margin texels, so that its edges
+    // read the cleared colour alone.
+    const float half = 0.5f / density;
+    s0 = 0.5f / textureSize, s1 = (columns - 0.5f) / textureSize;
+    t0 = 0.5f / textureSize, t1 = (rows - 0.5f) / textureSize;
+    const float as[4] = {aLow + half, aHigh - half, aHigh - half, aLow + half};
+    const float bs[4] = {bLow + half, bLow + half, bHigh - half, bHigh - half};
+    // The square stands upright through the particles' middle rather than
+    // facing the viewer squarely: it is tilted about the viewer's right axis
+    // so that its up side runs along the scene's vertical (as a flame or a
+    // column of smoke does). Seen from the camera it covers the same spot;
+    // at places off the middle of the view, the perspective then leans it as
+    // it leans the particles' column. For a view from nearly straight above
+    // the tilt is held to about 63 degrees (an upright square would be seen
+    // edge on). Tilting it half way to upright matched the particles best on
+    // frozen frames of the playing screen (the particles also spread in depth
+    // around their column, which the full tilt overstates).
+    constexpr float kLean = 0.5f;
+    const float upright = m[5], lean = m[6]; // the vertical's share of up and of backward
+    float slope = std::fabs(upright) > 1e-3f ? lean / upright : (lean >= 0.0f ? 2.0f : -2.0f);
+    slope = std::clamp(slope, -2.0f, 2.0f);
+    for (int k = 0; k < 4; ++k) {
+        // The point (a, b, e) of the camera's axes, back in the scene.
+        const float a = as[k], b = bs[k], e = depth + kLean * slope * (b - height);
+        corner[k] = {m[0] * a + m[1] * b + m[2] * e, m[4] * a + m[5] * b + m[6] * e, m[8] * a + m[9] * b + m[10] * e};
+    }
+    const float ss[4] = {s0, s1, s1, s0}, ts[4] = {t0, t0, t1, t1};
+    for (int k = 0; k < 4; ++k)
+        cornerS[k] = ss[k], cornerT[k] = ts[k];
+    empty = false;
+}
+
+void cEffectImpostor::DrawRegion(int columns, int rows, float left, float right, float bottom, float top,
+                                 const float* view, int picture, const cParticleVertex* quads, int count)
+{
+    GLint boundTexture = 0, boundFramebuffer = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &boundFramebuffer);
+    glPushAttrib(GL_VIEWPORT_BIT | GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
+    bindFramebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
+    glViewport(0, 0, columns, rows);
+    glScissor(0, 0, columns, rows);
+    glEnable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (blend == Blend::Adds)
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    else
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    if (blend == Blend::Adds)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+        glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(left, right, bottom, top, -100.0, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadMatrixf(view);
+    if (picture != -1) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(picture));
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    DrawParticleVertices(GL_QUADS, quads, count);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+    bindFramebuffer(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(boundFramebuffer));
+    glPopAttrib();
+}
+
+void cEffectImpostor::RenderFlat(const cParticleVertex* quads, int count, int picture, float x0, float z0, float x1,
+                                 float z1, float y, float texelsPerUnit)
+{
+    empty = true;
+    blend = Blend::Adds;
+    if (!Ready() || count <= 0 || !(x1 > x0) || !(z1 > z0) || !(texelsPerUnit > 0.0f))
+        return;
+    const int room = textureSize - 2;
+    const float density = std::min({texelsPerUnit, room / (x1 - x0), room / (z1 - z0)});
+    const int columns = std::min(textureSize, static_cast<int>(std::ceil((x1 - x0) * density)) + 2);
+    const int rows = std::min(textureSize, static_cast<int>(std::ceil((z1 - z0) * density)) + 2);
+    x0 -= 1.0f / density, z0 -= 1.0f / density;
+    x1 = x0 + columns / density, z1 = z0 + rows / density;
+    // Seen from above: the scene's x across the region, its z up it.
+    const float above[16] = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1};
+    DrawRegion(columns, rows, x0, x1, z0, z1, above, picture, quads, count);
+    const float half = 0.5f / density;
+    s0 = 0.5f / textureSize, s1 = (columns - 0.5f) / textureSize;
+    t0 = 0.5f / textureSize, t1 = (rows - 0.5f) / textureSize;
+    // The corners in the order the floor's own squares turn (counter-
+    // clockwise seen from above), so that culling keeps the square.
+    x0 += half, x1 -= half, z0 += half, z1 -= half;
+    const float ss[4] = {s1, s0, s0, s1}, ts[4] = {t0, t0, t1, t1};
+    const cVector3 points[4] = {{x1, y, z0}, {x0, y, z0}, {x0, y, z1}, {x1, y, z1}};
+    for (int k = 0; k < 4; ++k) {
+        corner[k] = points[k];
+        cornerS[k] = ss[k], cornerT[k] = ts[k];
+    }
+    empty = false;
+}
+
+void cEffectImpostor::AppendSquare(float dx, float dy, float dz, std::vector<cParticleVertex>& batch) const
+{
+    if (empty)
+        return;
+    const cColour white = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (int k = 0; k < 4; ++k)
+        batch.push_back({cornerS[k], cornerT[k], white, {corner[k].x + dx, corner[k].y + dy, corner[k].z + dz}});
+}
+
+void cEffectImpostor::Draw(const cParticleVertex* squares, int count) const
+{
+    if (count <= 0 || !Ready())
+        return;
+    GLint boundTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (blend == Blend::Adds)
+        glBlendFunc(GL_ONE, GL_ONE);
+    else
+        glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+    DrawParticleVertices(GL_QUADS, squares, count);
+    if (blend == Blend::Adds)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+        glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+}
