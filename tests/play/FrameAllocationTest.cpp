@@ -21,7 +21,7 @@ TEST_F(GameTest, FramesWithFlamesAndSmokeAllocateNothing)
                  "[Calbra]\ntexture=textures/Flame.jpg\n" + keys + "[Smoke]\ntexture=textures/Smoke.jpg\n" + keys);
     // Flames on most tiles; the ball rolls to and fro along row 0, putting
     // out the flames there (smoke), the rest burn (glows and flames).
-    WriteSet("Fire", {Board({"BFFFFFFFFFFFFFF.", "WWWWWWWWWWWWWWW.", "FFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFF",
+    WriteSet("Fire", {BoardText({"BFFFFFFFFFFFFFF.", "WWWWWWWWWWWWWWW.", "FFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFF",
                              "FFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFF", "..............C."})});
     auto game = Start("Fire");
     // The fixture's log of sounds grows as sounds play: not the game's.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 
+#include "BoardText.h"
 #include "Camera.h"
 #include "Clock.h"
 #include "GameFixture.h"
@@ -609,7 +610,7 @@ protected:
             WritePicture(side, 0, 0, 0);
         WritePicture("Flame.jpg", 230, 160, 60);
         WritePicture("Smoke.jpg", 200, 200, 200);
-        WriteSet("Fire", {Board({"B...F.F.F.....F.", "..F...F.....F...", "....F..W.F......", "F.........F.....",
+        WriteSet("Fire", {BoardText({"B...F.F.F.....F.", "..F...F.....F...", "....F..W.F......", "F.........F.....",
                                  "......F.....F...", "..F.......F.....", "..............C."})});
     }
 };
