@@ -67,14 +67,18 @@ cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> dev
     particles->Load("Ini/Game.ini");
     flameEffect = particles->Find("Calbra");
     smokeEffect = particles->Find("Smoke");
-    // Bursts where flames go out: several instances of each, loaded again
-    // from the same file, newest first in the collection.
-    for (int i = 0; i < kBurstInstances; ++i) {
-        for (auto [name, instances] : {std::pair{"Burst", &bursts}, std::pair{"BigBurst", &bigBursts}}) {
+    undoStack.reserve(kUndoRoom);
+    // Bursts where flames go out: several instances of each, the one the
+    // file gave and copies loaded again from it. A burst missing from the
+    // file is left out, like every other effect.
+    for (auto [name, instances] : {std::pair{"Burst", &bursts}, std::pair{"BigBurst", &bigBursts}}) {
+        cParticleSystem* loaded = particles->Find(name);
+        if (!loaded)
+            continue;
+        instances->push_back(loaded);
+        for (int i = 1; i < kBurstInstances; ++i) {
             particles->Load("Ini/Game.ini", name);
-            cParticleSystem* effect = particles->effects;
-            if (effect && std::strcmp(effect->name, name) == 0)
-                instances->push_back(effect);
+            instances->push_back(particles->effects);
         }
     }
     PrepareFireDrawing();
@@ -210,10 +214,12 @@ cGame::cPlayState cGame::SaveState() const
     state.ball = ballPos;
     state.crate = cratePos;
     state.ballActive = model.ballActive;
-    for (const cFlameNode* node = model.flames; node; node = node->next)
-        state.burning.push_back({node->col, node->row});
-    for (const cFlameNode* node = model.putOut; node; node = node->next)
-        state.putOut.push_back({node->col, node->row});
+    state.burningCount = 0;
+    for (const cFlameNode* node = model.flames; node && state.burningCount < kBoardSize; node = node->next)
+        state.burning[state.burningCount++] = {node->col, node->row};
+    state.putOutCount = 0;
+    for (const cFlameNode* node = model.putOut; node && state.putOutCount < kBoardSize; node = node->next)
+        state.putOut[state.putOutCount++] = {node->col, node->row};
     state.moveCount = moveCount;
     return state;
 }
@@ -226,7 +232,8 @@ void cGame::RestoreState(const cPlayState& state)
     cVec2 ball = ballPos, crate = cratePos;
     model.Load(state.board.data(), ball, crate);
     cFlameNode** tail = &model.putOut;
-    for (const auto& place : state.putOut) {
+    for (int i = 0; i < state.putOutCount; ++i) {
+        const auto& place = state.putOut[i];
         auto* node = new cFlameNode;
         node->col = place[0];
         node->row = place[1];

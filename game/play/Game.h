@@ -75,10 +75,16 @@ public:
         std::array<char, kBoardSize> board;
         cVec2 ball, crate;
         std::uint8_t ballActive;
-        std::vector<std::array<std::uint8_t, 2>> burning, putOut; // (col, row), list order
+        // (col, row) of the flames burning and put out, in list order; fixed
+        // room for every tile, so that a step allocates nothing.
+        std::array<std::array<std::uint8_t, 2>, kBoardSize> burning, putOut;
+        int burningCount, putOutCount;
         int moveCount;
     };
-    std::vector<cPlayState> undoStack; // oldest first; emptied when a level begins
+    // Oldest first; emptied when a level begins. Room for kUndoRoom steps is
+    // made once, so that playing allocates nothing until a level runs longer.
+    std::vector<cPlayState> undoStack;
+    static constexpr std::size_t kUndoRoom = 256;
 
     // The fewest slides that solve the level, searched on a worker thread
     // with a bounded number of positions; -1 while searching or when the
