@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -23,6 +24,11 @@ inline const std::string kCrateSound = "./Wavs/cube.wav";
 inline const std::string kFlameSound = "./Wavs/Calbra.wav";
 inline const std::string kChangeSound = "./Wavs/change.wav";
 inline const std::string kApplauseSound = "./Wavs/applaus.wav";
+
+// Where a world point lands in the window for the game's camera, rounded to
+// the nearest pixel, and the colour of that pixel.
+std::array<int, 2> OnScreen(const cCamera& camera, double x, double y, double z);
+std::vector<int> PixelOf(const cCamera& camera, double x, double y, double z);
 
 class GameTest : public GameWorldTest {
 protected:

@@ -66,29 +66,6 @@ const std::string kUndoLevel = BoardText({"................",
                                       ".C..............",
                                       "...............F"});
 
-std::array<int, 2> OnScreen(const cCamera& camera, double x, double y, double z)
-{
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    camera.LookAt();
-    GLdouble model[16], projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glPopMatrix();
-    GLdouble wx = 0, wy = 0, wz = 0;
-    gluProject(x, y, z, model, projection, viewport, &wx, &wy, &wz);
-    return {static_cast<int>(std::lround(wx)), static_cast<int>(std::lround(wy))};
-}
-
-std::vector<int> PixelOf(const cCamera& camera, double x, double y, double z)
-{
-    const auto p = OnScreen(camera, x, y, z);
-    std::vector<unsigned char> rgb = GlTestContext::Pixel(p[0], p[1]);
-    return {rgb[0], rgb[1], rgb[2]};
-}
 
 std::string ReadFile(const std::string& path)
 {

@@ -347,35 +347,6 @@ TEST_F(GameTest, WallSidesAreDrawnTowardsOpenTilesAndFarSidesOnlyFromRowSix)
 // ---------------------------------------------------------------------------
 // Frames on the screen
 
-namespace {
-
-// Where a world point lands in the window for the game's camera.
-std::array<int, 2> OnScreen(const cCamera& camera, double x, double y, double z)
-{
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    camera.LookAt();
-    GLdouble model[16], projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glPopMatrix();
-    GLdouble wx = 0, wy = 0, wz = 0;
-    gluProject(x, y, z, model, projection, viewport, &wx, &wy, &wz);
-    return {static_cast<int>(wx), static_cast<int>(wy)};
-}
-
-std::vector<int> PixelOf(const cCamera& camera, double x, double y, double z)
-{
-    const auto p = OnScreen(camera, x, y, z);
-    std::vector<unsigned char> rgb = GlTestContext::Pixel(p[0], p[1]);
-    return {rgb[0], rgb[1], rgb[2]};
-}
-
-} // namespace
-
 TEST_F(GameTest, TheBoardIsDrawnWhereTheCameraSaysWithThePicturesDrawnForTheLevel)
 {
     // Every picture a colour of its own, so the pixels tell which was drawn.
