@@ -15,55 +15,13 @@
 #include "GameChoice.h"
 #include "Help.h"
 #include "Intro.h"
+#include "LiveGlNames.h"
 #include "Menu.h"
 #include "Options.h"
 #include "ScreenFixture.h"
 #include "Settings.h"
 
 namespace {
-
-// The live texture and display list names around the next ones OpenGL
-// hands out: names come from a counter that may also reuse freed ones, so a
-// window reaching well below and above the next name holds every name a
-// screen makes.
-constexpr GLuint kBelow = 4096, kAbove = 8192;
-
-struct NameWindow {
-    GLuint first, last;
-};
-
-NameWindow TextureWindow()
-{
-    GLuint next = 0;
-    glGenTextures(1, &next);
-    glDeleteTextures(1, &next);
-    return {next > kBelow ? next - kBelow : 1u, next + kAbove};
-}
-
-NameWindow ListWindow()
-{
-    const GLuint next = glGenLists(1);
-    glDeleteLists(next, 1);
-    return {next > kBelow ? next - kBelow : 1u, next + kAbove};
-}
-
-std::vector<GLuint> LiveTextures(NameWindow window)
-{
-    std::vector<GLuint> names;
-    for (GLuint name = window.first; name < window.last; ++name)
-        if (glIsTexture(name))
-            names.push_back(name);
-    return names;
-}
-
-std::vector<GLuint> LiveLists(NameWindow window)
-{
-    std::vector<GLuint> names;
-    for (GLuint name = window.first; name < window.last; ++name)
-        if (glIsList(name))
-            names.push_back(name);
-    return names;
-}
 
 struct ScreenCase {
     const char* name;
@@ -109,7 +67,7 @@ protected:
 
 TEST_P(ReleaseTest, ADestroyedScreenHoldsNoPictureOrList)
 {
-    const NameWindow textures = TextureWindow(), lists = ListWindow();
+    const GlNameWindow textures = TextureNameWindow(), lists = ListNameWindow();
     const std::vector<GLuint> texturesBefore = LiveTextures(textures);
     const std::vector<GLuint> listsBefore = LiveLists(lists);
     cSettings settings;
