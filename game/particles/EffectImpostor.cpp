@@ -74,8 +74,8 @@ bool cEffectImpostor::Create(int size)
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &boundFramebuffer);
     GLuint name = 0;
     glGenTextures(1, &name);
-    texture = name;
-    glBindTexture(GL_TEXTURE_2D, texture);
+    texture.Reset(static_cast<int>(name));
+    texture.Bind();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -87,7 +87,7 @@ bool cEffectImpostor::Create(int size)
     genFramebuffers(1, &name);
     framebuffer = name;
     bindFramebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
-    framebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
+    framebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture.Gl(), 0);
     const GLenum status = checkFramebufferStatus(GL_FRAMEBUFFER_EXT);
     bindFramebuffer(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(boundFramebuffer));
     if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
@@ -105,11 +105,8 @@ void cEffectImpostor::Destroy()
         GLuint name = framebuffer;
         deleteFramebuffers(1, &name);
     }
-    if (texture != 0) {
-        GLuint name = texture;
-        glDeleteTextures(1, &name);
-    }
-    framebuffer = texture = 0;
+    texture.Reset();
+    framebuffer = 0;
     textureSize = 0;
     empty = true;
 }
@@ -296,7 +293,7 @@ void cEffectImpostor::Draw(const cParticleVertex* squares, int count) const
         return;
     GLint boundTexture = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    texture.Bind();
     if (blend == Blend::Adds)
         glBlendFunc(GL_ONE, GL_ONE);
     else

@@ -19,6 +19,7 @@
 #pragma once
 #include <vector>
 
+#include "GlObjects.h"
 #include "ParticleSystem.h"
 
 class cEffectImpostor {
@@ -71,7 +72,7 @@ public:
     void Draw(const cParticleVertex* vertices, int count) const;
 
     // The texture (for tests).
-    unsigned Texture() const { return texture; }
+    unsigned Texture() const { return texture.Gl(); }
 
 private:
     // Draws count corners of quads into the region of columns x rows
@@ -81,7 +82,7 @@ private:
                     int picture, const cParticleVertex* quads, int count);
 
     unsigned framebuffer = 0;
-    unsigned texture = 0;
+    cTexture texture;
     int textureSize = 0;
     Blend blend = Blend::Adds;
     bool empty = true;

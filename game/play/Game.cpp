@@ -10,7 +10,6 @@
 
 #include "Clock.h"
 #include "Font.h"
-#include "GamePictures.h"
 #include "Keys.h"
 #include "ParticleManager.h"
 #include "ParticleSystem.h"
@@ -22,7 +21,6 @@
 // Keys, rules and level loading. The scene's lists and pictures are built in
 // GameScene.cpp, and every frame is drawn in GameDrawing.cpp.
 
-using namespace game_pictures;
 
 namespace {
 
@@ -83,12 +81,12 @@ cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> dev
     }
     PrepareFireDrawing();
 
-    smokeTexture = LoadTexture("textures/Smoke.jpg", true, false);
-    lightmapTexture = LoadTexture("textures/lightmap.jpg", true, false);
-    envTexture = LoadTexture("textures/Envroll.jpg", true, false);
-    brickTexture = LoadTexture("textures/Brick.jpg", true, false);
+    smokeTexture.Reset(LoadTexture("textures/Smoke.jpg", true, false));
+    lightmapTexture.Reset(LoadTexture("textures/lightmap.jpg", true, false));
+    envTexture.Reset(LoadTexture("textures/Envroll.jpg", true, false));
+    brickTexture.Reset(LoadTexture("textures/Brick.jpg", true, false));
     // The soft ring of the shock-wave picture marks the active piece.
-    markerTexture = LoadTexture("textures/Ring.jpg", true, false);
+    markerTexture.Reset(LoadTexture("textures/Ring.jpg", true, false));
     BuildBackdrop();
     BuildGlowList();
 
@@ -333,16 +331,8 @@ cGame::~cGame()
     if (quadric)
         gluDeleteQuadric(quadric);
     quadric = nullptr;
-    DeleteLevelScene();
-    for (int& texture : backdropTextures)
-        DeletePicture(texture);
-    DeletePicture(smokeTexture);
-    DeletePicture(lightmapTexture);
-    DeletePicture(envTexture);
-    DeletePicture(brickTexture);
-    DeletePicture(markerTexture);
-    DeleteList(backdropList);
-    DeleteList(glowList);
+    // The pictures and lists go with their members, while the window's
+    // OpenGL context is still current.
 
     if (played)
         RecordProgress(setName, levelIndex);

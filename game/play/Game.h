@@ -27,18 +27,19 @@
 #include "Audio.h"
 #include "Camera.h"
 #include "EffectImpostor.h"
+#include "GlObjects.h"
 #include "Level.h"
 #include "ParticleSystem.h"
 #include "Stage.h"
 
 class cGame : public cStage {
 public:
-    // Pictures: -1 when the file is missing (the surface is then drawn plain).
-    int floorTexture = -1, wallTexture = -1, ballTexture = -1, crateTexture = -1; // chosen per level
-    int backdropTextures[4] = {-1, -1, -1, -1}; // left, right, down, front
-    int smokeTexture = -1, lightmapTexture = -1, envTexture = -1, brickTexture = -1;
-    // Display lists; 0 while not built.
-    GLuint floorList = 0, backdropList = 0, ballList = 0, crateList = 0, glowList = 0, wallList = 0;
+    // Pictures: none held when the file is missing (the surface is then drawn plain).
+    cTexture floorTexture, wallTexture, ballTexture, crateTexture; // chosen per level
+    cTexture backdropTextures[4]; // left, right, down, front
+    cTexture smokeTexture, lightmapTexture, envTexture, brickTexture;
+    // Display lists; none held while not built.
+    cDisplayList floorList, backdropList, ballList, crateList, glowList, wallList;
 
     int levelIndex;      // the level being played, from 0, shown as it is
     std::string setName; // the set's name, at most kMaxSetName characters (see SetFile.h)
@@ -174,7 +175,7 @@ private:
 
     struct cBestSearch; // shared with the worker thread
     std::shared_ptr<cBestSearch> bestSearch;
-    int markerTexture = -1;
+    cTexture markerTexture;
     std::array<bool, kBoardSize> burningBefore{}; // flames burning before this frame's step
     cVec2 moveStart; // where the sliding piece started
     void PrepareFireDrawing();

@@ -116,8 +116,8 @@ void cGame::RollBall(cVec2 before)
 
 void cGame::DrawScene()
 {
-    glCallList(floorList);
-    glCallList(wallList);
+    floorList.Call();
+    wallList.Call();
 
     DrawActiveMarker();
 
@@ -125,13 +125,13 @@ void cGame::DrawScene()
     glColor3f(1.0f, 1.0f, 1.0f);
     glTranslatef(ballPos.x + 0.5f, 0.5f, ballPos.y + 0.5f);
     glMultMatrixf(ballMatrix);
-    glCallList(ballList);
+    ballList.Call();
     glPopMatrix();
 
     glPushMatrix();
     glColor3f(1.0f, 1.0f, 1.0f);
     glTranslatef(cratePos.x, 0.0f, cratePos.y);
-    glCallList(crateList);
+    crateList.Call();
     glPopMatrix();
 
     // The backdrop comes after everything opaque on the board: where the
@@ -139,7 +139,7 @@ void cGame::DrawScene()
     // read, which spares the renderer a good part of a screenful of texture
     // work every frame. Nothing drawn so far is blended with it, so the
     // picture is the same as drawing it first.
-    glCallList(backdropList);
+    backdropList.Call();
 
     // Smoke over every flame put out, a glow and a flame on every flame that
     // burns, from the far row to the near one so that the nearer effects
@@ -191,7 +191,7 @@ void cGame::DrawScene()
             const float x = flame->col;
             const cColour glow = {1.0f, RandomRange(0.0f, 1.0f), 0.0f, 0.3f};
             // Without its picture the glow would be a flat square: left out.
-            if (lightmapTexture >= 0) {
+            if (lightmapTexture.Valid()) {
                 glowBatch.push_back({1.0f, 0.0f, glow, {x + 1.5f, 0.1f, z - 0.5f}});
                 glowBatch.push_back({0.0f, 0.0f, glow, {x - 0.5f, 0.1f, z - 0.5f}});
                 glowBatch.push_back({0.0f, 1.0f, glow, {x - 0.5f, 0.1f, z + 1.5f}});
@@ -213,7 +213,7 @@ void cGame::DrawScene()
 // drawn before the pieces, which cover its middle, and moving with the piece.
 void cGame::DrawActiveMarker()
 {
-    if (markerTexture < 0)
+    if (!markerTexture.Valid())
         return;
     const cVec2 p = ActivePosition();
     const float x = p.x + 0.5f, z = p.y + 0.5f, y = 0.02f, e = kMarkerHalfSize;
@@ -221,7 +221,7 @@ void cGame::DrawActiveMarker()
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glColor4fv(kMarkerColour);
-    BindPicture(markerTexture);
+    markerTexture.Bind();
     glBegin(GL_QUADS);
     Vertex(1.0f, 0.0f, x + e, y, z - e);
     Vertex(0.0f, 0.0f, x - e, y, z - e);
@@ -357,13 +357,13 @@ void cGame::DrawFireBatch()
                 x0 = std::min(x0, corner.position.x), x1 = std::max(x1, corner.position.x);
                 z0 = std::min(z0, corner.position.z), z1 = std::max(z1, corner.position.z);
             }
-            glowImpostor.RenderFlat(glowBatch.data(), corners, lightmapTexture, x0, z0, x1, z1,
+            glowImpostor.RenderFlat(glowBatch.data(), corners, lightmapTexture.Name(), x0, z0, x1, z1,
                                     glowBatch.front().position.y, kGlowTexelsPerUnit);
             glowSquare.clear();
             glowImpostor.AppendSquare(0.0f, 0.0f, 0.0f, glowSquare);
             glowImpostor.Draw(glowSquare.data(), static_cast<int>(glowSquare.size()));
         } else {
-            BindPicture(lightmapTexture);
+            lightmapTexture.Bind();
             DrawParticleVertices(GL_QUADS, glowBatch.data(), corners);
         }
         glEnable(GL_DEPTH_TEST);
@@ -414,10 +414,10 @@ void cGame::DrawOverlay()
     glScalef(S, S, S);
     glRotatef(45.0f, 1.0f, 1.0f, 0.278f);
     if (model.ballActive) {
-        glCallList(ballList);
+        ballList.Call();
     } else {
         glTranslatef(-0.5f, -0.5f, -0.5f);
-        glCallList(crateList);
+        crateList.Call();
     }
     glPopMatrix();
     DrawLevelBanner(w, h, S);
@@ -456,10 +456,10 @@ void cGame::DrawMoveCount(float S, float h)
 // light or a dark sky alike, then a faint light rim around it.
 void cGame::DrawIconBacking(float x, float y, float S)
 {
-    if (lightmapTexture < 0)
+    if (!lightmapTexture.Valid())
         return;
     const float e = S * 1.25f;
-    BindPicture(lightmapTexture);
+    lightmapTexture.Bind();
     glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
     glColor4f(0.85f, 0.85f, 0.85f, 1.0f);
     glBegin(GL_QUADS);
@@ -468,8 +468,8 @@ void cGame::DrawIconBacking(float x, float y, float S)
     Vertex(0.0f, 1.0f, x - e, y + e, 0.0f);
     Vertex(0.0f, 0.0f, x - e, y - e, 0.0f);
     glEnd();
-    if (markerTexture >= 0) {
-        BindPicture(markerTexture);
+    if (markerTexture.Valid()) {
+        markerTexture.Bind();
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         glColor4f(kMarkerColour[0], kMarkerColour[1], kMarkerColour[2], 0.8f);
         // The ring lies 0.85 S from the middle: outside the turned crate too.

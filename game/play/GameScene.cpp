@@ -74,21 +74,21 @@ void cGame::BuildBackdrop()
     static const char* const names[4] = {"textures/left.jpg", "textures/right.jpg", "textures/down.jpg",
                                          "textures/front.jpg"};
     for (int i = 0; i < 4; ++i)
-        backdropTextures[i] = LoadTexture(names[i], false, true);
+        backdropTextures[i].Reset(LoadTexture(names[i], false, true));
     enum { kLeft, kRight, kDown, kFront };
 
     const auto face = [this](int picture) {
-        if (backdropTextures[picture] >= 0)
+        if (backdropTextures[picture].Valid())
             glColor3f(1.0f, 1.0f, 1.0f);
         else
             glColor3fv(kBackdropPlain);
-        BindPicture(backdropTextures[picture]);
+        backdropTextures[picture].Bind();
     };
 
     // A box of edge 400 around the board, open at the top and at the near
     // end, seen from inside.
-    backdropList = glGenLists(1);
-    glNewList(backdropList, GL_COMPILE);
+    backdropList.Generate();
+    glNewList(backdropList.Name(), GL_COMPILE);
     glPushMatrix();
     glTranslatef(-194.0f, -280.0f, -192.0f);
     face(kFront);
@@ -141,18 +141,18 @@ void cGame::BuildScene()
 
     // The floor: one picture repeated 4 x 3 times over the board, and the
     // slab's three outer sides in brick (the far side is never seen).
-    floorTexture = LoadRandomPicture("Floor", 6);
-    floorList = glGenLists(1);
-    glNewList(floorList, GL_COMPILE);
+    floorTexture.Reset(LoadRandomPicture("Floor", 6));
+    floorList.Generate();
+    glNewList(floorList.Name(), GL_COMPILE);
     glColor3f(1.0f, 1.0f, 1.0f);
-    BindPicture(floorTexture);
+    floorTexture.Bind();
     glBegin(GL_QUADS);
     Vertex(0.0f, 0.0f, 16.0f, 0.0f, 0.0f);
     Vertex(4.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     Vertex(4.0f, 3.0f, 0.0f, 0.0f, 12.0f);
     Vertex(0.0f, 3.0f, 16.0f, 0.0f, 12.0f);
     glEnd();
-    BindPicture(brickTexture);
+    brickTexture.Bind();
     glBegin(GL_QUADS);
     Vertex(0.0f, 1.0f, 0.0f, -0.5f, 0.0f);
     Vertex(3.0f, 1.0f, 0.0f, -0.5f, 12.0f);
@@ -169,18 +169,18 @@ void cGame::BuildScene()
     glEnd();
     glEndList();
 
-    wallTexture = LoadRandomPicture("Wall", 8);
+    wallTexture.Reset(LoadRandomPicture("Wall", 8));
 
     // The ball, then its reflection: the environment picture mapped on the
     // same sphere and blended over it with the blend function in force
     // (additive in the scene).
-    ballTexture = LoadRandomPicture("Ball", 4);
-    ballList = glGenLists(1);
-    glNewList(ballList, GL_COMPILE);
-    BindPicture(ballTexture);
+    ballTexture.Reset(LoadRandomPicture("Ball", 4));
+    ballList.Generate();
+    glNewList(ballList.Name(), GL_COMPILE);
+    ballTexture.Bind();
     gluSphere(quadric, 0.5, 20, 10);
-    if (envTexture >= 0) {
-        BindPicture(envTexture);
+    if (envTexture.Valid()) {
+        envTexture.Bind();
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         glEnable(GL_TEXTURE_GEN_S);
@@ -194,10 +194,10 @@ void cGame::BuildScene()
     glEndList();
 
     // The crate: a unit cube on the floor, without a bottom.
-    crateTexture = LoadRandomPicture("Cube", 4);
-    crateList = glGenLists(1);
-    glNewList(crateList, GL_COMPILE);
-    BindPicture(crateTexture);
+    crateTexture.Reset(LoadRandomPicture("Cube", 4));
+    crateList.Generate();
+    glNewList(crateList.Name(), GL_COMPILE);
+    crateTexture.Bind();
     FaceWest(1.0f);
     FaceEast(1.0f);
     FaceNorth(1.0f);
@@ -255,10 +255,10 @@ void cGame::FaceNorth(float h)
 // after its own sides.
 void cGame::BuildWallList()
 {
-    wallList = glGenLists(1);
-    glNewList(wallList, GL_COMPILE);
+    wallList.Generate();
+    glNewList(wallList.Name(), GL_COMPILE);
     glColor3f(1.0f, 1.0f, 1.0f);
-    BindPicture(wallTexture);
+    wallTexture.Bind();
     glBegin(GL_QUADS);
     for (int r = 0; r < kBoardRows; ++r)
         for (int c = 0; c < kBoardColumns; ++c)
@@ -269,8 +269,8 @@ void cGame::BuildWallList()
     // Shading: every open side is darkened by the brightness of the smoke
     // picture laid over it.
     glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
-    BindPicture(smokeTexture);
-    if (smokeTexture < 0)
+    smokeTexture.Bind();
+    if (!smokeTexture.Valid())
         glColor3f(kShadePlain, kShadePlain, kShadePlain);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -351,14 +351,14 @@ void cGame::WallShading(int c, int r)
 
 void cGame::DeleteLevelScene()
 {
-    DeletePicture(floorTexture);
-    DeletePicture(wallTexture);
-    DeletePicture(ballTexture);
-    DeletePicture(crateTexture);
-    DeleteList(wallList);
-    DeleteList(floorList);
-    DeleteList(ballList);
-    DeleteList(crateList);
+    floorTexture.Reset();
+    wallTexture.Reset();
+    ballTexture.Reset();
+    crateTexture.Reset();
+    wallList.Reset();
+    floorList.Reset();
+    ballList.Reset();
+    crateList.Reset();
 }
 
 // The glow under a flame: two tiles square around the flame's tile, drawn
@@ -366,8 +366,8 @@ void cGame::DeleteLevelScene()
 // DrawFireBatch, each with these corners moved to its tile.)
 void cGame::BuildGlowList()
 {
-    glowList = glGenLists(1);
-    glNewList(glowList, GL_COMPILE);
+    glowList.Generate();
+    glNewList(glowList.Name(), GL_COMPILE);
     glDisable(GL_DEPTH_TEST);
     glBegin(GL_QUADS);
     Vertex(1.0f, 0.0f, 1.5f, 0.1f, -0.5f);

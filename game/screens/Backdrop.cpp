@@ -17,19 +17,8 @@ void LookAtOrigin(double distance)
 
 cBackdrop::cBackdrop()
     : texture(LoadTexture("textures/Mousse.jpg", false, false)),
-      list(MakeQuadList(static_cast<GLuint>(texture), 7.0f, 7.0f))
+      list(MakeQuadList(texture.Gl(), 7.0f, 7.0f))
 {
-}
-
-cBackdrop::~cBackdrop()
-{
-    glDeleteLists(list, 1);
-    if (texture != -1) {
-        GLuint name = static_cast<GLuint>(texture);
-        glDeleteTextures(1, &name);
-    }
-    if (copy != 0)
-        glDeleteTextures(1, &copy);
 }
 
 void cBackdrop::StartFrame() const
@@ -68,7 +57,7 @@ void cBackdrop::Draw() const
     const float scale = CoverScale(viewport[2], viewport[3]);
     if (mode != GL_RENDER) {
         DrawInPlace(scale);
-    } else if (copy != 0 && sameViewport) {
+    } else if (copy.Valid() && sameViewport) {
         DrawCopy();
     } else {
         DrawInPlace(scale);
@@ -82,16 +71,13 @@ void cBackdrop::DrawInPlace(float scale) const
     glTranslatef(0.0f, 0.0f, -1.8f);
     if (scale != 1.0f)
         glScalef(scale, scale, 1.0f);
-    glCallList(list);
+    list.Call();
     glPopMatrix();
 }
 
 void cBackdrop::KeepCopy(const GLint viewport[4]) const
 {
-    if (copy != 0) {
-        glDeleteTextures(1, &copy);
-        copy = 0;
-    }
+    copy.Reset();
     if (viewport[2] <= 0 || viewport[3] <= 0)
         return;
     // Never ask the driver for a picture beyond what it can hold, nor copy
@@ -109,8 +95,10 @@ void cBackdrop::KeepCopy(const GLint viewport[4]) const
         return;
     while (glGetError() != GL_NO_ERROR) {
     }
-    glGenTextures(1, &copy);
-    glBindTexture(GL_TEXTURE_2D, copy);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    copy.Reset(static_cast<int>(name));
+    copy.Bind();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -123,8 +111,7 @@ void cBackdrop::KeepCopy(const GLint viewport[4]) const
     if (glGetError() != GL_NO_ERROR) {
         // No copy (too large a window for a texture, say): every frame draws
         // the picture itself.
-        glDeleteTextures(1, &copy);
-        copy = 0;
+        copy.Reset();
         return;
     }
     for (int i = 0; i < 4; ++i)
@@ -150,7 +137,7 @@ void cBackdrop::DrawCopy() const
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    glBindTexture(GL_TEXTURE_2D, copy);
+    copy.Bind();
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
     glVertex2f(-1.0f, -1.0f);

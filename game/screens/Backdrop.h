@@ -4,6 +4,8 @@
 #pragma once
 #include <GL/gl.h>
 
+#include "GlObjects.h"
+
 // The camera distance of the menu, the level-set choice, the options and the
 // help page; the intro and the congratulations look from 3 units.
 inline constexpr double kFrontCameraDistance = 4.375;
@@ -27,7 +29,6 @@ void LookAtOrigin(double distance);
 class cBackdrop {
 public:
     cBackdrop();
-    ~cBackdrop();
     cBackdrop(const cBackdrop&) = delete;
     cBackdrop& operator=(const cBackdrop&) = delete;
 
@@ -41,8 +42,8 @@ public:
     // StartFrame draws it: on freshly cleared buffers, in white.
     void Draw() const;
 
-    int texture; // "textures/Mousse.jpg", -1 when missing
-    GLuint list; // the 7 x 7 quad
+    cTexture texture;  // "textures/Mousse.jpg", missing when it cannot be read
+    cDisplayList list; // the 7 x 7 quad
 
     // How much the picture is enlarged for a viewport of width x height
     // pixels: 1 up to the width the picture covers, more beyond.
@@ -53,7 +54,7 @@ private:
     void KeepCopy(const GLint viewport[4]) const;
     void DrawCopy() const;
 
-    mutable GLuint copy = 0;                 // the window as the first frame left it; 0 before
+    mutable cTexture copy;                   // the window as the first frame left it; none before
     mutable GLint copyViewport[4] = {0, 0, 0, 0};
     mutable GLfloat copyDepth = 1.0f;        // the depth the picture leaves in the window
 };

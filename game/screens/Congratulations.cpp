@@ -26,8 +26,8 @@ cCongratulations::cCongratulations(RefPtr<AudioDevice> device, float soundVolume
     : cStage(std::move(device), soundVolume)
 {
     OpenSoundEffect(this->device, "./Wavs/cannon.wav", soundVolume, cannonSound);
-    pictureTexture = static_cast<GLuint>(LoadTexture(kPictureFile, false, false));
-    pictureList = MakeQuadList(pictureTexture, 1.0f, 0.5f);
+    pictureTexture.Reset(LoadTexture(kPictureFile, false, false));
+    pictureList.Reset(MakeQuadList(pictureTexture.Gl(), 1.0f, 0.5f));
     particles->Load("Ini/Congratulations.ini");
     font->Load("textures/Font.jpg", true);
     blendToggles[0] = 0;
@@ -48,7 +48,7 @@ void cCongratulations::Draw()
     // is taken within one turn so that it stays exact at any clock value.
     glPushMatrix();
     glRotatef(-0.05f * static_cast<float>(timeGetTime() % kPictureTurn), 0.0f, 0.0f, 1.0f);
-    glCallList(pictureList);
+    pictureList.Call();
     glPopMatrix();
 
     glDepthMask(GL_FALSE);
@@ -97,7 +97,5 @@ void cCongratulations::SpecialKey(int, int, int) {}
 cCongratulations::~cCongratulations()
 {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glDeleteTextures(1, &pictureTexture);
-    glDeleteLists(pictureList, 1);
     cannonSound = nullptr;
 }

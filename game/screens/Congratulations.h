@@ -9,14 +9,15 @@
 
 #include <cstdint>
 
+#include "GlObjects.h"
 #include "Stage.h"
 
 class cParticleSystem;
 
 class cCongratulations : public cStage {
 public:
-    GLuint pictureTexture;            // "textures/Félicitations.jpg"
-    GLuint pictureList;               // the picture on a 1 x 0.5 quad
+    cTexture pictureTexture;          // "textures/Félicitations.jpg"
+    cDisplayList pictureList;             // the picture on a 1 x 0.5 quad
     cParticleSystem* explosion;       // "Explosion" of "Ini/Congratulations.ini", or none
     // One per burst place (x = 0.9, 0, -0.9), flipped at each burst there:
     // 1 the burst adds light, 0 it darkens. They start as 0, 1, 0.

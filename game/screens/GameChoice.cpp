@@ -28,23 +28,23 @@ cGameChoice::cGameChoice(RefPtr<AudioDevice> device, float soundVolume) : cStage
     OpenSoundEffect(this->device, "./Wavs/affair.wav", soundVolume, affairSound);
     OpenSoundEffect(this->device, "./Wavs/tut.wav", soundVolume, tutSound);
 
-    titleTexture = static_cast<GLuint>(LoadTexture("textures/ChoixPartie.jpg", false, false));
-    leftArrowTexture = static_cast<GLuint>(LoadTexture("textures/LeftArrow.jpg", false, false));
-    rightArrowTexture = static_cast<GLuint>(LoadTexture("textures/RightArrow.jpg", false, false));
-    levelTexture = static_cast<GLuint>(LoadTexture("textures/Niveau.jpg", false, false));
+    titleTexture.Reset(LoadTexture("textures/ChoixPartie.jpg", false, false));
+    leftArrowTexture.Reset(LoadTexture("textures/LeftArrow.jpg", false, false));
+    rightArrowTexture.Reset(LoadTexture("textures/RightArrow.jpg", false, false));
+    levelTexture.Reset(LoadTexture("textures/Niveau.jpg", false, false));
 
     particles->Load("Ini/Partie.ini");
     font->Load("textures/Font.jpg", true);
 
-    titleList = MakeQuadList(titleTexture, 2.0f, 1.0f);
-    leftArrowList = MakeQuadList(leftArrowTexture, 0.75f, 0.375f);
-    rightArrowList = MakeQuadList(rightArrowTexture, 0.75f, 0.375f);
-    levelList = MakeQuadList(levelTexture, 1.0f, 0.5f);
-    smallLeftArrowList = MakeQuadList(leftArrowTexture, 0.5f, 0.25f);
-    smallRightArrowList = MakeQuadList(rightArrowTexture, 0.5f, 0.25f);
+    titleList.Reset(MakeQuadList(titleTexture.Gl(), 2.0f, 1.0f));
+    leftArrowList.Reset(MakeQuadList(leftArrowTexture.Gl(), 0.75f, 0.375f));
+    rightArrowList.Reset(MakeQuadList(rightArrowTexture.Gl(), 0.75f, 0.375f));
+    levelList.Reset(MakeQuadList(levelTexture.Gl(), 1.0f, 0.5f));
+    smallLeftArrowList.Reset(MakeQuadList(leftArrowTexture.Gl(), 0.5f, 0.25f));
+    smallRightArrowList.Reset(MakeQuadList(rightArrowTexture.Gl(), 0.5f, 0.25f));
     // Drawn with the additive blending: adds a quarter of white behind the chooser.
-    panelList = glGenLists(1);
-    glNewList(panelList, GL_COMPILE);
+    panelList.Generate();
+    glNewList(panelList.Name(), GL_COMPILE);
     glDisable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 0.25f);
     glBegin(GL_QUADS);
@@ -132,15 +132,15 @@ void cGameChoice::Draw()
     background.StartFrame();
     glPushMatrix();
     glTranslatef(0.0f, 1.0f, 0.0f);
-    glCallList(titleList);
+    titleList.Call();
     glPopMatrix();
     glPushMatrix();
     glTranslatef(-1.9f, -0.7f, 0.0f);
-    glCallList(leftArrowList);
+    leftArrowList.Call();
     glPopMatrix();
     glPushMatrix();
     glTranslatef(1.9f, -0.7f, 0.0f);
-    glCallList(rightArrowList);
+    rightArrowList.Call();
     glPopMatrix();
 
     // The set's name and size; during a step it spins one turn, flies 50
@@ -168,14 +168,14 @@ void cGameChoice::Draw()
 
     if (levelIndex >= 0) {
         glPushMatrix();
-        glCallList(panelList);
+        panelList.Call();
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
-        glCallList(levelList);
+        levelList.Call();
         glTranslatef(-0.9f, -0.9f, 0.0f);
-        glCallList(smallLeftArrowList);
+        smallLeftArrowList.Call();
         glTranslatef(1.8f, 0.0f, 0.0f);
-        glCallList(smallRightArrowList);
+        smallRightArrowList.Call();
         glEnable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);
         glTranslatef(-1.03f, 0.0f, 0.0f);
@@ -265,9 +265,4 @@ cGameChoice::~cGameChoice()
     search.Close();
     affairSound = nullptr;
     tutSound = nullptr;
-    const GLuint textures[4] = {titleTexture, leftArrowTexture, rightArrowTexture, levelTexture};
-    glDeleteTextures(4, textures);
-    for (GLuint list : {titleList, leftArrowList, rightArrowList, levelList, smallLeftArrowList,
-                        smallRightArrowList, panelList})
-        glDeleteLists(list, 1);
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "GlObjects.h"
 #include "Backdrop.h"
 #include "SetSearch.h"
 #include "Stage.h"
@@ -22,18 +23,18 @@ class cParticleSystem;
 
 class cGameChoice : public cStage {
 public:
-    GLuint titleTexture;            // "textures/ChoixPartie.jpg"
+    cTexture titleTexture;          // "textures/ChoixPartie.jpg"
     cBackdrop background;           // "textures/Mousse.jpg" on its 7 x 7 quad
-    GLuint leftArrowTexture;        // "textures/LeftArrow.jpg"
-    GLuint rightArrowTexture;       // "textures/RightArrow.jpg"
-    GLuint levelTexture;            // "textures/Niveau.jpg", the chooser's heading
-    GLuint titleList;               // 2 x 1
-    GLuint leftArrowList;           // 0.75 x 0.375
-    GLuint rightArrowList;
-    GLuint levelList;               // 1 x 0.5
-    GLuint smallLeftArrowList;      // 0.5 x 0.25
-    GLuint smallRightArrowList;
-    GLuint panelList;               // the chooser's backing panel
+    cTexture leftArrowTexture;      // "textures/LeftArrow.jpg"
+    cTexture rightArrowTexture;     // "textures/RightArrow.jpg"
+    cTexture levelTexture;          // "textures/Niveau.jpg", the chooser's heading
+    cDisplayList titleList;         // 2 x 1
+    cDisplayList leftArrowList;     // 0.75 x 0.375
+    cDisplayList rightArrowList;
+    cDisplayList levelList;         // 1 x 0.5
+    cDisplayList smallLeftArrowList; // 0.5 x 0.25
+    cDisplayList smallRightArrowList;
+    cDisplayList panelList;         // the chooser's backing panel
     cParticleSystem* explosion;     // "Explosion" of "Ini/Partie.ini", or none
     cSetSearch search;              // the listing, standing on the current set
     std::int32_t position;          // the current set's place in the listing, from 0

@@ -16,7 +16,7 @@ constexpr float kCell = 1.0f / 89.0f;
 
 cHelp::cHelp(RefPtr<AudioDevice> device, float soundVolume) : cStage(std::move(device), soundVolume)
 {
-    pageTexture = static_cast<GLuint>(LoadTexture("textures/Texte.jpg", false, false));
+    pageTexture.Reset(LoadTexture("textures/Texte.jpg", false, false));
     phase = 0.0f;
     for (int k = 0; k < kWaveSteps; ++k)
         waveTable[k] = 0.1f * std::sin(kTwoPi * static_cast<float>(k + 1) * kStepRatio);
@@ -59,7 +59,7 @@ void cHelp::Draw()
     const int i0 = static_cast<int>(phase);
     const float top = static_cast<float>(kGridCells) * kCell;
     glDisable(GL_DEPTH_TEST);
-    glBindTexture(GL_TEXTURE_2D, pageTexture);
+    pageTexture.Bind();
     glBegin(GL_QUADS);
     for (int c = 0; c < kGridCells; ++c) {
         const float x0 = static_cast<float>(c) * kCell;
@@ -87,4 +87,4 @@ void cHelp::Keyboard(unsigned char key, int, int)
 
 void cHelp::SpecialKey(int, int, int) {}
 
-cHelp::~cHelp() { glDeleteTextures(1, &pageTexture); }
+cHelp::~cHelp() = default;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "GlObjects.h"
 #include "Backdrop.h"
 #include "Stage.h"
 
@@ -18,7 +19,7 @@ public:
     float phase;                   // the wave's position in steps, 0 <= phase < 90
     float waveTable[kWaveSteps];   // 0.1 x sin(2 pi (k + 1) / 90): one period
     std::uint32_t lastTime;        // clock value at the previous frame
-    GLuint pageTexture;            // "textures/Texte.jpg"
+    cTexture pageTexture;          // "textures/Texte.jpg"
     cBackdrop background;          // "textures/Mousse.jpg" on its 7 x 7 quad
 
     cHelp(RefPtr<AudioDevice> device, float soundVolume);

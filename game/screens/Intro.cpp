@@ -41,9 +41,9 @@ cIntro::cIntro(RefPtr<AudioDevice> device, float soundVolume) : cStage(std::move
 void cIntro::LoadPictures()
 {
     for (int i = 0; i < 3; ++i)
-        pictures[i] = static_cast<GLuint>(LoadTexture(kPictureFiles[i], false, false));
+        pictures[i].Reset(LoadTexture(kPictureFiles[i], false, false));
     for (int i = 0; i < 3; ++i)
-        pictureLists[i] = MakeQuadList(pictures[i], 2.0f, 1.0f);
+        pictureLists[i].Reset(MakeQuadList(pictures[i].Gl(), 2.0f, 1.0f));
     picturesLoaded = true;
 }
 
@@ -130,7 +130,7 @@ void cIntro::Draw()
     // opacity 0, which adds nothing to the black.
     glColor4f(1.0f, 1.0f, 1.0f, alpha);
     if (picturesLoaded)
-        glCallList(pictureLists[pictureIndex]);
+        pictureLists[pictureIndex].Call();
 
     if (showMessage) {
         glPushMatrix();
@@ -169,10 +169,5 @@ void cIntro::SpecialKey(int, int, int) {}
 
 cIntro::~cIntro()
 {
-    if (picturesLoaded) {
-        glDeleteTextures(3, pictures);
-        for (GLuint list : pictureLists)
-            glDeleteLists(list, 1);
-    }
     magSound = nullptr;
 }

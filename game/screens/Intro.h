@@ -19,12 +19,13 @@
 
 #include <cstdint>
 
+#include "GlObjects.h"
 #include "Stage.h"
 
 class cIntro : public cStage {
 public:
-    GLuint pictures[3] = {0, 0, 0};     // credit, presentation, title; -1 when missing
-    GLuint pictureLists[3] = {0, 0, 0}; // each a 2 x 1 quad centred on the origin
+    cTexture pictures[3];               // credit, presentation, title; missing ones hold none
+    cDisplayList pictureLists[3];       // each a 2 x 1 quad centred on the origin
     bool picturesLoaded = false;        // the pictures and their lists are in
     bool drawnBefore = false;           // a frame has been drawn
     std::int32_t pictureIndex;     // the picture shown, 0 to 2

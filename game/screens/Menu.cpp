@@ -20,7 +20,7 @@ cMenu::cMenu(RefPtr<AudioDevice> device, float soundVolume) : cStage(std::move(d
     OpenSoundEffect(this->device, "./Wavs/cloak.wav", soundVolume, cloakSound);
     OpenSoundEffect(this->device, "./Wavs/pop.wav", soundVolume, escapeSound);
     for (int k = 0; k < 4; ++k)
-        faceTextures[k] = static_cast<GLuint>(LoadTexture(kFaceFiles[k], true, false));
+        faceTextures[k].Reset(LoadTexture(kFaceFiles[k], true, false));
     particles->Load("Ini/Menu.ini");
     turnStart = 0;
     turnDirection = 0;
@@ -30,12 +30,12 @@ cMenu::cMenu(RefPtr<AudioDevice> device, float soundVolume) : cStage(std::move(d
     // entry 0 in front, 1 on the right, 2 at the back, 3 on the left. Each
     // face is 2 x 1, its centre 0.15 below the prism's; the whole prism
     // leans by 15 degrees so that its top shows.
-    prismList = glGenLists(1);
-    glNewList(prismList, GL_COMPILE);
+    prismList.Generate();
+    glNewList(prismList.Name(), GL_COMPILE);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glRotatef(15.0f, 1.0f, 0.0f, 0.8f);
     for (int k = 0; k < 4; ++k) {
-        glBindTexture(GL_TEXTURE_2D, faceTextures[k]);
+        faceTextures[k].Bind();
         glBegin(GL_QUADS);
         glTexCoord2f(0.0f, 0.0f);
         glVertex3f(-1.0f, -0.65f, 1.0f);
@@ -79,7 +79,7 @@ void cMenu::Draw()
     glTranslatef(0.0f, 0.2f, 0.0f);
     glRotatef(TurnAngle(timeGetTime()), 0.0f, 1.0f, 0.0f);
     glDisable(GL_CULL_FACE);
-    glCallList(prismList);
+    prismList.Call();
     glEnable(GL_CULL_FACE);
     glPopMatrix();
 
@@ -123,6 +123,4 @@ cMenu::~cMenu()
 {
     escapeSound = nullptr;
     cloakSound = nullptr;
-    glDeleteTextures(4, faceTextures);
-    glDeleteLists(prismList, 1);
 }

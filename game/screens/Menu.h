@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "GlObjects.h"
 #include "Backdrop.h"
 #include "Stage.h"
 
@@ -20,9 +21,9 @@ enum class MenuChoice : std::uint8_t { Play = 0, Options = 1, Help = 2, Quit = 3
 
 class cMenu : public cStage {
 public:
-    GLuint faceTextures[4];          // "Partie", "Options", "Aide", "Quitter", in entry order
+    cTexture faceTextures[4];        // "Partie", "Options", "Aide", "Quitter", in entry order
     cBackdrop background;            // "textures/Mousse.jpg" on its 7 x 7 quad
-    GLuint prismList;                // the four textured side faces
+    cDisplayList prismList;              // the four textured side faces
     std::uint32_t turnStart;         // clock value at which the running turn began
     std::int8_t turnDirection;       // 0 at rest, +1 forward (right arrow), -1 backward (left arrow)
     cParticleSystem* explosion;      // "Explosion" of "Ini/Menu.ini", or none

@@ -28,8 +28,8 @@ cOptions::cOptions(RefPtr<AudioDevice> device, cSettings* settingsStore, RefPtr<
     OpenSoundEffect(this->device, "./Wavs/tut.wav", soundVolume, tutSound);
 
     // Drawn with blending on: multiplies what lies behind it by 0.3.
-    panelList = glGenLists(1);
-    glNewList(panelList, GL_COMPILE);
+    panelList.Generate();
+    glNewList(panelList.Name(), GL_COMPILE);
     glDisable(GL_TEXTURE_2D);
     glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
     glColor4f(0.7f, 0.7f, 0.7f, 0.0f);
@@ -99,7 +99,7 @@ void cOptions::Draw()
     }
 
     if (askingReset) {
-        glCallList(panelList);
+        panelList.Call();
         glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
         glPushMatrix();
         glScalef(0.25f, 0.25f, 0.25f);
@@ -227,5 +227,4 @@ cOptions::~cOptions()
 {
     musicStream = nullptr;
     tutSound = nullptr;
-    glDeleteLists(panelList, 1);
 }

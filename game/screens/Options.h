@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "GlObjects.h"
 #include "Backdrop.h"
 #include "Settings.h"
 #include "Stage.h"
@@ -24,7 +25,7 @@ public:
     std::uint16_t soundTenths;        // the sound scale, 0 to 10
     std::uint16_t entry;              // 0 music, 1 sound, 2 reset, 3 back
     cBackdrop background;             // "textures/Mousse.jpg" on its 7 x 7 quad
-    GLuint panelList;                 // darkens what lies behind the question
+    cDisplayList panelList;               // darkens what lies behind the question
     cSettings* settingsStore;         // the game's settings, not owned
     RefPtr<OutputStream> tutSound;    // "./Wavs/tut.wav"
     RefPtr<OutputStream> musicStream; // the music that plays, or empty

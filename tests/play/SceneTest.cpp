@@ -314,7 +314,7 @@ TEST_F(GameTest, WallSidesAreDrawnTowardsOpenTilesAndFarSidesOnlyFromRowSix)
                               "................", "..........W.....", "............W...", "................",
                               "B.............C."})});
     auto game = Start("Walls");
-    const WallSurfaces walls = Classify(game->model, CaptureList(game->wallList));
+    const WallSurfaces walls = Classify(game->model, CaptureList(game->wallList.Name()));
 
     using Block = std::pair<int, int>;
     const std::map<Block, std::string> pictured = {

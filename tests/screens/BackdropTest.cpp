@@ -77,7 +77,7 @@ TEST_F(BackdropTest, LaterFramesShowTheFirstFramesPictureAndHideWhatLiesBehindIt
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     cBackdrop background;
-    ASSERT_NE(background.texture, -1);
+    ASSERT_TRUE(background.texture.Valid());
     const std::vector<unsigned char> first = Frame(background, viewport);
     for (int frame = 1; frame <= 2; ++frame)
         EXPECT_EQ(CountDifferentBytes(Frame(background, viewport), first), 0) << "frame " << frame;
