@@ -13,6 +13,9 @@
 #pragma once
 #include <GL/gl.h>
 
+#include <array>
+#include <vector>
+
 class cFont {
 public:
     // With a file name, loads it (Load); with none the font stays empty.
@@ -38,4 +41,17 @@ public:
 
     GLuint texture = 0;   // the glyph picture; 0 while empty
     GLuint listBase = 0;  // the first of the 256 glyph lists; 0 while empty
+
+private:
+    // Reads the picture back and finds, for each cell, the part that may show
+    // light at each mip level (see windows).
+    void MeasureCells();
+
+    // windows[k * 256 + cell]: the part of the cell (left, right, bottom, top
+    // as fractions of the cell, bottom 0 at the cell's lower edge) outside
+    // which every read of mip levels 0 to k is black. Empty (left >= right)
+    // for a cell black at all those levels. No windows: nothing is cut.
+    std::vector<std::array<float, 4>> windows;
+    int texelsPerCell = 0; // across one cell at level 0
+    bool mipmapped = false;
 };
