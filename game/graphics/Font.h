@@ -9,7 +9,9 @@
 // glyphs; Print draws the same quads for a whole line in one batch, which the
 // renderer handles far faster than a list call per glyph. Print sets no
 // colour, blending or culling: the screens draw text with additive blending
-// so the black around the glyphs adds nothing.
+// so the black around the glyphs adds nothing. Where that holds, Print cuts
+// each quad to the part of its cell that may show light, which gives the
+// same pixels for far fewer of the renderer's fragments.
 #pragma once
 #include <GL/gl.h>
 
