@@ -158,23 +158,41 @@ void cFont::MeasureCells()
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glGetTexImage(GL_TEXTURE_2D, level, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
         glPopClientAttrib();
-        const auto lit = [&](int x, int y) {
-            x = (x + n) % n, y = (y + n) % n; // the picture repeats
-            const unsigned char* t = &texels[(static_cast<std::size_t>(y) * n + x) * 3];
-            return (t[0] | t[1] | t[2]) != 0;
+        // Each cell's lit bounds in its own texels (x right, y up from the
+        // cell's lower edge). Texel rows run from the bottom of the picture;
+        // cell row 0 is the top. The ring of texels around a cell counts
+        // too, at -1 and cell: a linear read near the cell's edge mixes them
+        // in (the picture repeats, so the ring wraps at the picture's edges).
+        std::array<std::array<int, 4>, kCells> bounds;
+        bounds.fill({cell + 1, -2, cell + 1, -2});
+        const auto mark = [&](int column, int rowUp, int x, int y) {
+            column = (column + 16) % 16, rowUp = (rowUp + 16) % 16;
+            std::array<int, 4>& b = bounds[static_cast<std::size_t>(column + 16 * (15 - rowUp))];
+            b[0] = std::min(b[0], x), b[1] = std::max(b[1], x);
+            b[2] = std::min(b[2], y), b[3] = std::max(b[3], y);
         };
-        for (int i = 0; i < kCells; ++i) {
-            // Texel rows run from the bottom of the picture; cell row 0 is
-            // the top. The ring of texels around the cell counts too: a
-            // linear read near the cell's edge mixes them in.
-            const int cx = (i % 16) * cell, cy = (15 - i / 16) * cell;
-            int x0 = cell + 1, x1 = -2, y0 = cell + 1, y1 = -2;
-            for (int y = -1; y <= cell; ++y)
-                for (int x = -1; x <= cell; ++x)
-                    if (lit(cx + x, cy + y)) {
-                        x0 = std::min(x0, x), x1 = std::max(x1, x);
-                        y0 = std::min(y0, y), y1 = std::max(y1, y);
+        for (int y = 0; y < n; ++y) {
+            const unsigned char* row = &texels[static_cast<std::size_t>(y) * n * 3];
+            const int rowUp = y / cell, ly = y % cell;
+            for (int x = 0; x < n; ++x) {
+                const unsigned char* t = row + x * 3;
+                if ((t[0] | t[1] | t[2]) == 0)
+                    continue;
+                const int column = x / cell, lx = x % cell;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    // dy = 1: the texel in the ring below the cell above.
+                    if ((dy == 1 && ly != cell - 1) || (dy == -1 && ly != 0))
+                        continue;
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if ((dx == 1 && lx != cell - 1) || (dx == -1 && lx != 0))
+                            continue;
+                        mark(column + dx, rowUp + dy, lx - dx * cell, ly - dy * cell);
                     }
+                }
+            }
+        }
+        for (int i = 0; i < kCells; ++i) {
+            const int x0 = bounds[i][0], x1 = bounds[i][1], y0 = bounds[i][2], y1 = bounds[i][3];
             if (x1 < -1)
                 continue;
             // A linear read at u mixes the texels next to u * n - 0.5, so
