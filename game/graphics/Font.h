@@ -9,9 +9,14 @@
 // glyphs; Print draws the same quads for a whole line in one batch, which the
 // renderer handles far faster than a list call per glyph. Print sets no
 // colour, blending or culling: the screens draw text with additive blending
-// so the black around the glyphs adds nothing.
+// so the black around the glyphs adds nothing. Where that holds, Print cuts
+// each quad to the part of its cell that may show light, which gives the
+// same pixels for far fewer of the renderer's fragments.
 #pragma once
 #include <GL/gl.h>
+
+#include <array>
+#include <vector>
 
 class cFont {
 public:
@@ -38,4 +43,17 @@ public:
 
     GLuint texture = 0;   // the glyph picture; 0 while empty
     GLuint listBase = 0;  // the first of the 256 glyph lists; 0 while empty
+
+private:
+    // Reads the picture back and finds, for each cell, the part that may show
+    // light at each mip level (see windows).
+    void MeasureCells();
+
+    // windows[k * 256 + cell]: the part of the cell (left, right, bottom, top
+    // as fractions of the cell, bottom 0 at the cell's lower edge) outside
+    // which every read of mip levels 0 to k is black. Empty (left >= right)
+    // for a cell black at all those levels. No windows: nothing is cut.
+    std::vector<std::array<float, 4>> windows;
+    int texelsPerCell = 0; // across one cell at level 0
+    bool mipmapped = false;
 };

@@ -3,9 +3,12 @@
 // printed line.
 #include <gtest/gtest.h>
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -183,6 +186,117 @@ TEST_F(FontTest, PrintedTextShowsTheGlyphCellsOfThePicture)
     EXPECT_TRUE(lit(1.5 + 1.25, 3.0));
     // The cells' black borders add nothing: beside the lit square stays dark.
     EXPECT_FALSE(lit(1.5 + 0.625, 1.0 + 0.4));
+}
+
+TEST_F(FontTest, CutSquaresShowTheSamePixelsAsWholeSquares)
+{
+    // A 512 x 512 mip-mapped picture (cells of 32 texels) with light in a few
+    // places a cut could lose: a block in the middle of "A", single texels
+    // at the edges of "B" (whose neighbours' squares overlap it, and whose
+    // light a linear read carries across the cell's edge), a wide bar in
+    // "~" of set 1 and a dim texel in "C" that coarse levels spread out.
+    TestImage picture(512, 512);
+    const auto cellAt = [](int cell, int x, int y) { return std::pair{(cell % 16) * 32 + x, (cell / 16) * 32 + y}; };
+    const auto lightUp = [&](int cell, int x, int y, int w, int h, unsigned char v) {
+        auto [px, py] = cellAt(cell, x, y);
+        picture.Fill(px, py, w, h, v, v, v);
+    };
+    lightUp(33, 10, 8, 12, 16, 255);  // A
+    lightUp(34, 0, 0, 1, 1, 255);     // B: top left corner
+    lightUp(34, 31, 20, 1, 1, 255);   // B: right edge
+    lightUp(35, 20, 5, 1, 1, 120);    // C
+    lightUp(222, 2, 14, 28, 3, 255);  // ~ in set 1
+    folder.Write("textures/Font.jpg", EncodeJpeg(picture));
+    cFont font("textures/Font.jpg", true);
+    ASSERT_TRUE(glIsTexture(font.texture));
+
+    struct Case {
+        const char* name;
+        float scale;     // pixels per unit, before any turn
+        float turn;      // degrees about the vertical axis, seen in perspective
+        bool darkening;  // the darkening blend instead of the additive one
+    };
+    // From magnified to a few pixels a glyph, where the renderer reads the
+    // coarsest levels, and turned away so one line spans several levels.
+    const Case cases[] = {
+        {"magnified", 90.0f, 0.0f, false}, {"level 0", 31.0f, 0.0f, false}, {"level 1", 15.0f, 0.0f, false},
+        {"level 2", 7.0f, 0.0f, false},    {"level 3", 3.5f, 0.0f, false},  {"tiny", 1.2f, 0.0f, false},
+        {"turned", 40.0f, 70.0f, false},   {"back", 25.0f, 180.0f, false},  {"darkening", 12.0f, 0.0f, true},
+    };
+    const int w = GlTestContext::Width(), h = GlTestContext::Height();
+    const char* lines[] = {"ABC AB  CBA", "A~ ~B"};
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    GLuint fragments = 0; // those of the last draw
+    const auto draw = [&](const Case& c, bool whole) {
+        glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        if (c.turn != 0.0f) {
+            glMatrixMode(GL_PROJECTION);
+            glFrustum(-0.1 * w / h, 0.1 * w / h, -0.1, 0.1, 0.2, 100.0);
+            glMatrixMode(GL_MODELVIEW);
+            glTranslatef(0.0f, 0.0f, -480.0f / c.scale);
+            glRotatef(c.turn, 0.0f, 1.0f, 0.0f);
+        } else {
+            glOrtho(0, w / c.scale, 0, h / c.scale, -1, 1);
+            glTranslatef(0.37f, 1.13f, 0.0f);
+        }
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        if (c.darkening)
+            glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glColor3f(1.0f, 0.8f, 0.6f);
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+        for (unsigned char set = 0; set < 2; ++set) {
+            for (const char* line : lines) {
+                if (whole) {
+                    // The glyph lists: every square whole.
+                    glBindTexture(GL_TEXTURE_2D, font.texture);
+                    glPushMatrix();
+                    glTranslatef(-0.3125f * static_cast<float>(std::strlen(line)), 0.0f, 0.0f);
+                    glListBase(font.listBase + set * 128 - 32);
+                    glCallLists(static_cast<GLsizei>(std::strlen(line)), GL_UNSIGNED_BYTE, line);
+                    glPopMatrix();
+                } else {
+                    font.Print(line, set, true);
+                }
+                glTranslatef(0.0f, 1.1f, 0.0f);
+            }
+        }
+        glEndQuery(GL_SAMPLES_PASSED);
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &fragments);
+        glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glFinish();
+        return GlTestContext::ReadPixels(0, 0, w, h);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto whole = draw(c, true);
+        const GLuint wholeFragments = fragments;
+        const auto cut = draw(c, false);
+        // Cut, the squares leave out most of the black around the glyphs.
+        if (c.scale >= 15.0f && c.turn == 0.0f) {
+            EXPECT_LT(fragments * 2, wholeFragments);
+        }
+        ASSERT_EQ(whole.size(), cut.size());
+        int differing = 0, lit = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            differing += whole[i] != cut[i];
+            lit += whole[i] != 128 && whole[i] != 127;
+        }
+        EXPECT_GT(lit, 0) << "the text shows";
+        EXPECT_EQ(differing, 0);
+    }
+    glDeleteQueries(1, &query);
 }
 
 TEST_F(FontTest, AnEmptyFontFreesNothingAndALoadedOneFreesItsOwn)
