@@ -458,28 +458,27 @@ void cGame::DrawIconBacking(float x, float y, float S)
 {
     if (!lightmapTexture.Valid())
         return;
+    // Both pictures cover the square of half-side 1.25 S round the icon; the
+    // ring's bright circle lies 0.85 S from the middle: outside the turned
+    // crate too.
     const float e = S * 1.25f;
+    const auto square = [&] {
+        glBegin(GL_QUADS);
+        Vertex(1.0f, 0.0f, x + e, y - e, 0.0f);
+        Vertex(1.0f, 1.0f, x + e, y + e, 0.0f);
+        Vertex(0.0f, 1.0f, x - e, y + e, 0.0f);
+        Vertex(0.0f, 0.0f, x - e, y - e, 0.0f);
+        glEnd();
+    };
     lightmapTexture.Bind();
     glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
     glColor4f(0.85f, 0.85f, 0.85f, 1.0f);
-    glBegin(GL_QUADS);
-    Vertex(1.0f, 0.0f, x + e, y - e, 0.0f);
-    Vertex(1.0f, 1.0f, x + e, y + e, 0.0f);
-    Vertex(0.0f, 1.0f, x - e, y + e, 0.0f);
-    Vertex(0.0f, 0.0f, x - e, y - e, 0.0f);
-    glEnd();
+    square();
     if (markerTexture.Valid()) {
         markerTexture.Bind();
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         glColor4f(kMarkerColour[0], kMarkerColour[1], kMarkerColour[2], 0.8f);
-        // The ring lies 0.85 S from the middle: outside the turned crate too.
-        const float r = S * 1.25f;
-        glBegin(GL_QUADS);
-        Vertex(1.0f, 0.0f, x + r, y - r, 0.0f);
-        Vertex(1.0f, 1.0f, x + r, y + r, 0.0f);
-        Vertex(0.0f, 1.0f, x - r, y + r, 0.0f);
-        Vertex(0.0f, 0.0f, x - r, y - r, 0.0f);
-        glEnd();
+        square();
     }
 }
 
