@@ -34,6 +34,21 @@ public:
         name = newName;
     }
 
+    // Deletes the texture held and makes a fresh one, bound, with no image
+    // yet: filter for both minifying and magnifying, edges clamped, no
+    // mip-maps. The caller gives it its image.
+    void GenerateClamped(GLint filter)
+    {
+        GLuint fresh = 0;
+        glGenTextures(1, &fresh);
+        Reset(static_cast<int>(fresh));
+        Bind();
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+
     bool Valid() const { return name >= 0; }
     int Name() const { return name; }
     // The name to hand to OpenGL: 0 (the default texture) when missing.

@@ -72,18 +72,11 @@ bool cEffectImpostor::Create(int size)
     GLint boundTexture = 0, boundFramebuffer = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &boundFramebuffer);
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    texture.Reset(static_cast<int>(name));
-    texture.Bind();
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    texture.GenerateClamped(GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
 
-    name = 0;
+    GLuint name = 0;
     genFramebuffers(1, &name);
     framebuffer = name;
     bindFramebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
