@@ -270,9 +270,11 @@ e2e_grid_distance() {
 
 # Waits until what a key set going is over: the window first differs from
 # REFERENCE (a picture taken before the key; some cell of an 8 x 6 grid moved
-# by 20 or more), then holds still over three pictures in a row (no cell
+# by 20 or more), then holds still over six pictures in a row, 1.5 s (no cell
 # moves by 8 or more). A piece that slides, the camera that follows it and a
-# level that is built all show on the way; a flame's flicker stays below.
+# level that is built all show on the way; a flame's flicker stays below. On
+# a loaded machine the game may draw no frame for a while: a short still
+# stretch can be a slide that has not finished, so the stretch is long.
 # e2e_wait_settled NAME WINDOW TIMEOUT REFERENCE
 e2e_wait_settled() {
   local name="$1" window="$2" timeout="$3" reference="$4"
@@ -292,7 +294,7 @@ e2e_wait_settled() {
         [ "$d" -ge 20 ] && changed=1
       elif [ "$d" -lt 8 ]; then
         still=$((still + 1))
-        if [ "$still" -ge 2 ]; then
+        if [ "$still" -ge 5 ]; then
           e2e_log "settled: $name"
           e2e_keep "$file" "$name"
           return 0
