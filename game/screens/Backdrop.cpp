@@ -21,12 +21,72 @@ cBackdrop::cBackdrop()
 {
 }
 
-void cBackdrop::StartFrame() const
+void cBackdrop::StartFrame()
 {
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    pending = Held::Nothing;
+    // With the copy at hand one clear sets the depth the picture leaves
+    // everywhere (it reaches every side of the viewport) along with the
+    // colour, and the copy goes straight on.
+    const bool kept = Holds(Held::Picture, 0, viewport);
+    glClearDepth(kept ? copyDepth : 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1.0);
+    LookAtOrigin(kFrontCameraDistance);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    if (kept)
+        DrawCopy();
+    else
+        Draw();
+}
+
+bool cBackdrop::StartFrame(std::uint64_t stillKey)
+{
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    pending = Held::Nothing;
+    if (Holds(Held::Still, stillKey, viewport)) {
+        // As in StartFrame: one clear gives the picture's depth.
+        glClearDepth(copyDepth);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1.0);
+        LookAtOrigin(kFrontCameraDistance);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        DrawCopy();
+        return true;
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     LookAtOrigin(kFrontCameraDistance);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    Draw();
+    DrawInPlace(CoverScale(viewport[2], viewport[3]));
+    GLint mode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    if (mode == GL_RENDER && keepCopies) {
+        NoteDepth(viewport);
+        pending = Held::Still;
+        pendingKey = stillKey;
+    }
+    return false;
+}
+
+void cBackdrop::KeepStill()
+{
+    if (pending == Held::Nothing)
+        return;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    KeepCopy(viewport, pending, pendingKey);
+    pending = Held::Nothing;
+}
+
+bool cBackdrop::Holds(Held what, std::uint64_t key, const GLint viewport[4]) const
+{
+    GLint mode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    return mode == GL_RENDER && keepCopies && copy.Valid() && held == what && (what != Held::Still || heldKey == key) &&
+           viewport[0] == copyViewport[0] && viewport[1] == copyViewport[1] && viewport[2] == copyViewport[2] &&
+           viewport[3] == copyViewport[3];
 }
 
 float cBackdrop::CoverScale(int width, int height)
@@ -51,17 +111,22 @@ void cBackdrop::Draw() const
     glGetIntegerv(GL_VIEWPORT, viewport);
     GLint mode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &mode);
-    const bool sameViewport = viewport[0] == copyViewport[0] && viewport[1] == copyViewport[1] &&
-                              viewport[2] == copyViewport[2] && viewport[3] == copyViewport[3];
-    // Selection and feedback draw no pixels: they get the quad itself.
-    const float scale = CoverScale(viewport[2], viewport[3]);
-    if (mode != GL_RENDER) {
-        DrawInPlace(scale);
-    } else if (copy.Valid() && sameViewport) {
+    if (Holds(Held::Picture, 0, viewport)) {
+        // The depth the picture left, everywhere: what the screen draws next
+        // is hidden behind it or not exactly as before: the picture reaches
+        // every side of the window.
+        glClearDepth(copyDepth);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1.0);
         DrawCopy();
-    } else {
-        DrawInPlace(scale);
-        KeepCopy(viewport);
+        return;
+    }
+    // Selection and feedback draw no pixels: they get the quad itself. A
+    // backdrop keeping a still part never replaces it with the bare picture.
+    DrawInPlace(CoverScale(viewport[2], viewport[3]));
+    if (mode == GL_RENDER && keepCopies && held != Held::Still) {
+        NoteDepth(viewport);
+        KeepCopy(viewport, Held::Picture, 0);
     }
 }
 
@@ -75,11 +140,24 @@ void cBackdrop::DrawInPlace(float scale) const
     glPopMatrix();
 }
 
-void cBackdrop::KeepCopy(const GLint viewport[4]) const
+void cBackdrop::NoteDepth(const GLint viewport[4]) const
 {
-    copy.Reset();
-    if (viewport[2] <= 0 || viewport[3] <= 0)
+    // The picture lies square to the view, so its depth is the same at every
+    // pixel it covers; the middle of the window is always one of them.
+    pictureDepth = 1.0f;
+    if (viewport[2] > 0 && viewport[3] > 0)
+        glReadPixels(viewport[0] + viewport[2] / 2, viewport[1] + viewport[3] / 2, 1, 1, GL_DEPTH_COMPONENT,
+                     GL_FLOAT, &pictureDepth);
+}
+
+void cBackdrop::KeepCopy(const GLint viewport[4], Held what, std::uint64_t key) const
+{
+    const bool sameSize = copy.Valid() && viewport[2] == copyViewport[2] && viewport[3] == copyViewport[3];
+    held = Held::Nothing;
+    if (viewport[2] <= 0 || viewport[3] <= 0) {
+        copy.Reset();
         return;
+    }
     // Never ask the driver for a picture beyond what it can hold, nor copy
     // more than the window has: such a viewport keeps drawing the picture
     // itself every frame.
@@ -91,16 +169,22 @@ void cBackdrop::KeepCopy(const GLint viewport[4]) const
     const int windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
     if (viewport[2] > maxTexture || viewport[3] > maxTexture || viewport[2] > maxViewport[0] ||
         viewport[3] > maxViewport[1] || viewport[0] < 0 || viewport[1] < 0 ||
-        viewport[0] + viewport[2] > windowWidth || viewport[1] + viewport[3] > windowHeight)
+        viewport[0] + viewport[2] > windowWidth || viewport[1] + viewport[3] > windowHeight) {
+        copy.Reset();
         return;
+    }
     while (glGetError() != GL_NO_ERROR) {
     }
-    copy.GenerateClamped(GL_NEAREST);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, viewport[0], viewport[1], viewport[2], viewport[3], 0);
-    // The picture lies square to the view, so its depth is the same at every
-    // pixel it covers; the middle of the window is always one of them.
-    glReadPixels(viewport[0] + viewport[2] / 2, viewport[1] + viewport[3] / 2, 1, 1, GL_DEPTH_COMPONENT,
-                 GL_FLOAT, &copyDepth);
+    // Four components: the renderer puts back a picture with alpha much
+    // faster than one without, and DrawCopy replaces the fragment with the
+    // texel outright. The window has no alpha to take, so it comes in as 1.
+    if (sameSize) {
+        copy.Bind();
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, viewport[0], viewport[1], viewport[2], viewport[3]);
+    } else {
+        copy.GenerateClamped(GL_NEAREST);
+        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, viewport[0], viewport[1], viewport[2], viewport[3], 0);
+    }
     if (glGetError() != GL_NO_ERROR) {
         // No copy (too large a window for a texture, say): every frame draws
         // the picture itself.
@@ -109,20 +193,21 @@ void cBackdrop::KeepCopy(const GLint viewport[4]) const
     }
     for (int i = 0; i < 4; ++i)
         copyViewport[i] = viewport[i];
+    copyDepth = pictureDepth;
+    held = what;
+    heldKey = key;
 }
 
 void cBackdrop::DrawCopy() const
 {
-    // The depth the picture left, everywhere: what the screen draws next is
-    // hidden behind it or not exactly as before: the picture reaches every side
-    // of the window.
-    glClearDepth(copyDepth);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glClearDepth(1.0);
-
     // The copy on the whole viewport, texel i on pixel i: an identity
-    // projection maps the quad from -1 to 1 on the viewport exactly.
+    // projection maps the quad from -1 to 1 on the viewport exactly. The
+    // texel replaces the fragment's colour: white times the texel would be
+    // the same, at a higher price per pixel.
     const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+    GLint environment = GL_MODULATE;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -145,6 +230,7 @@ void cBackdrop::DrawCopy() const
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
     if (depthTest)
         glEnable(GL_DEPTH_TEST);
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <GL/gl.h>
 
+#include <cstdint>
+
 #include "GlObjects.h"
 
 // The camera distance of the menu, the level-set choice, the options and the
@@ -26,6 +28,14 @@ void LookAtOrigin(double distance);
 // viewport draws it and keeps a copy of what landed in the window, with the
 // depth it left there; later frames put that copy back pixel for pixel, which
 // the software renderer does in well under half the time.
+//
+// A screen can keep more than the picture: what it draws on the picture that
+// stays the same for many frames (text that changes only on a key, a picture
+// at rest), its still part. It starts such a frame with StartFrame(key), the
+// key naming everything the still part shows; on a key other than the last
+// one kept it gets the bare picture, draws the still part, and KeepStill
+// keeps the window as it then stands. Frames with the same key get that copy
+// back: the still part costs nothing more than the picture alone.
 class cBackdrop {
 public:
     cBackdrop();
@@ -35,26 +45,62 @@ public:
     // Begins a front screen's frame: clears the colour and depth buffers,
     // puts the camera at kFrontCameraDistance and draws the picture in white.
     // The colour stays white.
-    void StartFrame() const;
+    void StartFrame();
+
+    // Begins a frame as StartFrame does, for a screen with a still part named
+    // by stillKey. True: the copy kept for that key is back in the window,
+    // still part included, with the picture's depth everywhere (the depth the
+    // still part left is not kept: a screen whose later drawing is hidden
+    // behind its still part redraws that depth itself). False: the window
+    // holds the bare picture; the screen draws its still part now and then
+    // calls KeepStill. Selection and feedback get the picture's quad and
+    // false, and keep nothing.
+    bool StartFrame(std::uint64_t stillKey);
+
+    // Keeps what the viewport shows now for the key of the last StartFrame
+    // that returned false, so the next frames with that key get it back.
+    // Does nothing after a StartFrame that returned true, nor in selection
+    // or feedback.
+    void KeepStill();
 
     // Draws the picture in its place, leaving the matrix and the colour as
     // they were. The copy kept from the first frame holds the picture as
-    // StartFrame draws it: on freshly cleared buffers, in white.
+    // StartFrame draws it: on freshly cleared buffers, in white. A backdrop
+    // used with still parts draws the picture itself here.
     void Draw() const;
 
     cTexture texture;  // "textures/Mousse.jpg", missing when it cannot be read
     cDisplayList list; // the 7 x 7 quad
+
+    // False keeps nothing: every frame draws the picture and the still part
+    // in full, as they are composed. Frames look the same either way; tests
+    // compare the two.
+    bool keepCopies = true;
 
     // How much the picture is enlarged for a viewport of width x height
     // pixels: 1 up to the width the picture covers, more beyond.
     static float CoverScale(int width, int height);
 
 private:
+    // What the copy holds: the bare picture, or a still part on it.
+    enum class Held : std::uint8_t { Nothing, Picture, Still };
+
+    // True when the copy holds what is asked for the current viewport, in a
+    // frame drawn for real.
+    bool Holds(Held held, std::uint64_t key, const GLint viewport[4]) const;
     void DrawInPlace(float scale) const;
-    void KeepCopy(const GLint viewport[4]) const;
+    // After the picture was drawn in place: notes its depth, to be kept with
+    // the copy that KeepCopy takes.
+    void NoteDepth(const GLint viewport[4]) const;
+    void KeepCopy(const GLint viewport[4], Held held, std::uint64_t key) const;
     void DrawCopy() const;
 
-    mutable cTexture copy;                   // the window as the first frame left it; none before
+    mutable cTexture copy;                   // the window as a frame left it; none before
     mutable GLint copyViewport[4] = {0, 0, 0, 0};
     mutable GLfloat copyDepth = 1.0f;        // the depth the picture leaves in the window
+    mutable GLfloat pictureDepth = 1.0f;     // the same, read for the copy being made
+    mutable Held held = Held::Nothing;
+    mutable std::uint64_t heldKey = 0;       // the still part's key, when held is Still
+    Held pending = Held::Nothing;            // what KeepStill keeps: Still after a StartFrame(key) miss
+    std::uint64_t pendingKey = 0;
 };
