@@ -7,7 +7,9 @@
 // with the keys that keep it busy (the menu turning, the ball rolling on a
 // level full of flames). Every frame is drawn and swapped as the game does.
 // Prints frames per second and milliseconds per frame for each screen next to
-// an empty frame (clear and swap), the floor of this machine.
+// an empty frame (clear and swap), the floor of this machine, and the
+// processor time a frame took in all of the process's threads (the software
+// renderer draws on several).
 //
 // Then starts the real calbra-game (windowed at 1024 x 768) in a second copy,
 // five times, and times it from its start to its first frame on the screen
@@ -17,7 +19,8 @@
 //
 // Usage: bench-frames [DIST_FOLDER] [SECONDS_PER_SCREEN] [ONLY]
 // ONLY (intro, menu, choice, options, help, congratulations, playing, parts
-// or startup) measures that one alone, e.g. under a profiler. "parts" draws
+// or startup) measures that one alone, e.g. under a profiler; "fronts"
+// measures the six front screens (intro to congratulations). "parts" draws
 // pieces of the front screens on their own (the foam background, the menu's
 // explosions, the options' six lines of text) to show where their time goes.
 // Run it on a display with Mesa's software renderer, e.g.
@@ -28,6 +31,7 @@
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,7 +70,18 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 struct Row {
     std::string screen;
     std::vector<double> frames; // milliseconds each
+    double cpuMs = 0;           // processor time of all frames, every thread of the process
 };
+
+// Processor time of the whole process (the software renderer's threads
+// included) in milliseconds: on a shared machine it says more about a
+// frame's own cost than the wall clock, which counts the waits for others.
+double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 double Mean(const std::vector<double>& v)
 {
@@ -99,10 +114,12 @@ Row Measure(const std::string& name, double seconds, cStage* stage, const std::f
     // A few frames first: the first draws upload textures and fill caches.
     for (int i = 0; i < 3; ++i) Frame([&] { stage->Draw(); });
     auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const double cpuStart = ProcessCpuMs();
     while (Clock::now() < end) {
         if (drive) drive();
         row.frames.push_back(Frame([&] { stage->Draw(); }));
     }
+    row.cpuMs = ProcessCpuMs() - cpuStart;
     return row;
 }
 
@@ -262,7 +279,11 @@ int main(int argc, char** argv)
     const fs::path dist = fs::absolute(argc > 1 ? argv[1] : CALBRA_DIST_DIR);
     const double seconds = argc > 2 ? std::atof(argv[2]) : 3.0;
     const std::string only = argc > 3 ? argv[3] : "";
-    auto wanted = [&only](const char* screen) { return only.empty() || only == screen; };
+    auto wanted = [&only](const char* screen) {
+        static const std::vector<std::string> fronts = {"intro", "menu", "choice", "options", "help", "congratulations"};
+        return only.empty() || only == screen ||
+               (only == "fronts" && std::find(fronts.begin(), fronts.end(), screen) != fronts.end());
+    };
     if (!fs::exists(dist / "calbra-game")) {
         std::fprintf(stderr, "bench-frames: no calbra-game in %s\n", dist.c_str());
         return 1;
@@ -325,8 +346,10 @@ int main(int argc, char** argv)
     {
         Row row{"empty frame (clear, swap)", {}};
         auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        const double cpuStart = ProcessCpuMs();
         while (Clock::now() < end)
             row.frames.push_back(Frame([] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }));
+        row.cpuMs = ProcessCpuMs() - cpuStart;
         rows.push_back(row);
     }
     if (wanted("intro")) {
@@ -339,8 +362,11 @@ int main(int argc, char** argv)
         auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(14.1 + seconds));
         while (Clock::now() < end) {
             int phase = intro->phase;
+            const double cpuStart = ProcessCpuMs();
             double ms = Frame([&] { intro->Draw(); });
-            phases[std::clamp(phase, 0, 4)].frames.push_back(ms);
+            Row& row = phases[std::clamp(phase, 0, 4)];
+            row.frames.push_back(ms);
+            row.cpuMs += ProcessCpuMs() - cpuStart;
         }
         delete intro;
         rows.insert(rows.end(), phases.begin(), phases.end());
@@ -466,15 +492,17 @@ int main(int argc, char** argv)
     const double floorMs = Mean(rows[0].frames);
     std::printf("\nFrames at %d x %d, %s, %.1f s a screen (load average %.1f before, %.1f after)\n\n", kWidth,
                 kHeight, reinterpret_cast<const char*>(glGetString(GL_RENDERER)), seconds, loadBefore, loadAfter);
-    std::printf("%-36s %7s %8s %10s %9s %9s  %s\n", "screen", "frames", "fps", "ms/frame", "p95 ms", "x empty",
-                "target (60 fps, 4 x empty)");
+    std::printf("%-36s %7s %8s %10s %9s %9s %9s  %s\n", "screen", "frames", "fps", "ms/frame", "p95 ms", "cpu ms",
+                "x empty", "target (60 fps, 4 x empty)");
     for (const Row& row : rows) {
         const double mean = Mean(row.frames);
         const double fps = mean > 0 ? 1000.0 / mean : 0;
         const bool isFloor = &row == &rows[0];
         const bool ok = fps >= 60.0 && (isFloor || mean <= 4.0 * floorMs);
-        std::printf("%-36s %7zu %8.1f %10.2f %9.2f %9.2f  %s\n", row.screen.c_str(), row.frames.size(), fps, mean,
-                    Percentile(row.frames, 0.95), floorMs > 0 ? mean / floorMs : 0, ok ? "met" : "MISSED");
+        const double cpuPerFrame = row.frames.empty() ? 0 : row.cpuMs / static_cast<double>(row.frames.size());
+        std::printf("%-36s %7zu %8.1f %10.2f %9.2f %9.2f %9.2f  %s\n", row.screen.c_str(), row.frames.size(), fps,
+                    mean, Percentile(row.frames, 0.95), cpuPerFrame, floorMs > 0 ? mean / floorMs : 0,
+                    ok ? "met" : "MISSED");
     }
     if (wanted("startup")) {
         std::printf("\nStart-up of calbra-game (1024 x 768 window), median of five starts: window mapped after %.0f"
