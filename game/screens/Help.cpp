@@ -37,15 +37,25 @@ void cHelp::AdvanceWave(std::uint32_t now)
 
 void cHelp::Draw()
 {
-    background.StartFrame();
+    AdvanceWave(timeGetTime());
 
+    // The sheet changes only when the wave reaches its next step, nine times
+    // a second: in between, the frames are the picture with the same sheet,
+    // which the background keeps and puts back whole.
+    const int i0 = static_cast<int>(phase);
+    if (background.StartFrame(static_cast<std::uint64_t>(i0)))
+        return;
+    DrawSheet(i0);
+    background.KeepStill();
+}
+
+void cHelp::DrawSheet(int i0) const
+{
     // The unit sheet from (0, 0) to (1, 1), 1.2 units in front of the
     // camera, its top edge leaning away.
     glTranslatef(0.0f, 0.0f, 3.175f);
     glRotatef(-20.0f, 1.0f, 0.0f, 0.0f);
     glTranslatef(-0.5f, -0.5f, 0.0f);
-
-    AdvanceWave(timeGetTime());
 
     // Column c has the height waveTable[(i0 + c) mod 90] on its left edge and
     // the next step's on its right: the sheet bends across x only. So each
@@ -55,8 +65,8 @@ void cHelp::Draw()
     // The sheet is the last thing drawn and lies wholly in front of the
     // background, and its gentle wave never folds over itself as the camera
     // sees it, so the depth test would pass everywhere: it is left off, which
-    // saves the renderer a depth read and write per pixel.
-    const int i0 = static_cast<int>(phase);
+    // saves the renderer a depth read and write per pixel (and leaves the
+    // picture's depth, which the background keeps with its copy).
     const float top = static_cast<float>(kGridCells) * kCell;
     glDisable(GL_DEPTH_TEST);
     pageTexture.Bind();

@@ -30,4 +30,8 @@ public:
 
     // Moves the wave on by the time since the previous call.
     void AdvanceWave(std::uint32_t now);
+
+private:
+    // The sheet with the wave at step i0, on the picture.
+    void DrawSheet(int i0) const;
 };

@@ -54,48 +54,38 @@ cOptions::cOptions(RefPtr<AudioDevice> device, cSettings* settingsStore, RefPtr<
 
 void cOptions::Draw()
 {
-    background.StartFrame();
+    // The text changes only with a key: it is the frame's still part, kept
+    // with the picture for the entry and the two levels it shows.
+    const std::uint64_t shown = static_cast<std::uint64_t>(entry) | static_cast<std::uint64_t>(musicTenths) << 16 |
+                                static_cast<std::uint64_t>(soundTenths) << 32;
+    const bool kept = background.StartFrame(shown);
 
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
+    if (!kept) {
+        DrawText();
+        background.KeepStill();
+    }
 
-    // Rows 0 to 3: the entries at y = 1.5, 0.5, -0.5, -1.5; rows 4 and 5: the
-    // scales of the two volumes at y = 1.2 and 0.2.
-    for (int row = 0; row < 6; ++row) {
-        const int rowEntry = row % 4;
-        const bool selected = rowEntry == entry;
-        glPushMatrix();
-        if (row < 4) {
-            glTranslatef(0.0f, 1.5f - static_cast<float>(row), 0.0f);
-        } else {
+    // The marks under the two values move every frame. Text and marks both
+    // add their light to what lies behind them (the blending adds, and
+    // sums do not depend on their order), so the marks drawn over the kept
+    // text give the same pixels as marks drawn row by row between the lines.
+    // The mark sits under the digit of the value: the digits of "0 1 ... 10"
+    // lie 1.25 glyph widths apart, 0.272 units at the scale's size; the
+    // selected scale is 1.5 times larger, mark too.
+    if (optionEffect) {
+        for (int row = 4; row < 6; ++row) {
+            const bool selected = row % 4 == entry;
+            const float value = static_cast<float>(row == 4 ? musicTenths : soundTenths);
+            glPushMatrix();
             glTranslatef(0.0f, 5.2f - static_cast<float>(row), 0.0f);
-            // The mark sits under the digit of the value: the digits of
-            // "0 1 ... 10" lie 1.25 glyph widths apart, 0.272 units at the
-            // scale's size; the selected scale is 1.5 times larger, mark too.
-            if (optionEffect) {
-                const float value = static_cast<float>(row == 4 ? musicTenths : soundTenths);
-                glPushMatrix();
-                if (selected)
-                    glScalef(1.5f, 1.5f, 1.5f);
-                glTranslatef(value * 0.272f - 1.39f, -0.25f, 0.0f);
-                optionEffect->UpdateAndDraw(particles->pool, true);
-                glPopMatrix();
-            }
+            if (selected)
+                glScalef(1.5f, 1.5f, 1.5f);
+            glTranslatef(value * 0.272f - 1.39f, -0.25f, 0.0f);
+            optionEffect->UpdateAndDraw(particles->pool, true);
+            glPopMatrix();
         }
-        if (selected) {
-            glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
-            glScalef(0.25f, 0.25f, 0.25f);
-        } else {
-            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-            glScalef(0.1667f, 0.1667f, 0.1667f);
-        }
-        if (row < 4) {
-            font->Print(kLabels[row], 0, true);
-        } else {
-            glScalef(1.3f, 1.3f, 1.3f);
-            font->Print(kScale, 1, true);
-        }
-        glPopMatrix();
     }
 
     if (askingReset) {
@@ -114,6 +104,35 @@ void cOptions::Draw()
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+void cOptions::DrawText() const
+{
+    // Rows 0 to 3: the entries at y = 1.5, 0.5, -0.5, -1.5; rows 4 and 5: the
+    // scales of the two volumes at y = 1.2 and 0.2. The selected entry (and
+    // its scale) is red and larger.
+    for (int row = 0; row < 6; ++row) {
+        const bool selected = row % 4 == entry;
+        glPushMatrix();
+        if (row < 4)
+            glTranslatef(0.0f, 1.5f - static_cast<float>(row), 0.0f);
+        else
+            glTranslatef(0.0f, 5.2f - static_cast<float>(row), 0.0f);
+        if (selected) {
+            glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+            glScalef(0.25f, 0.25f, 0.25f);
+        } else {
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            glScalef(0.1667f, 0.1667f, 0.1667f);
+        }
+        if (row < 4) {
+            font->Print(kLabels[row], 0, true);
+        } else {
+            glScalef(1.3f, 1.3f, 1.3f);
+            font->Print(kScale, 1, true);
+        }
+        glPopMatrix();
+    }
 }
 
 void cOptions::StoreAndLeave()

@@ -40,6 +40,8 @@ public:
     ~cOptions() override;
 
 private:
+    // The four entries and the two scales, additively on what lies behind.
+    void DrawText() const;
     // Stores both volumes, saves them and finishes the screen.
     void StoreAndLeave();
     void MusicDown();
