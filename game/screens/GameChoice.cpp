@@ -16,6 +16,8 @@
 
 namespace {
 constexpr std::uint32_t kStepLength = 750; // ms of the spin-away of a name
+// The still part's key during a step; at rest the keys stay below 2^63.
+constexpr std::uint64_t kSteppingStill = std::uint64_t{1} << 63;
 struct cBurstPlace {
     float x;
     float y;
@@ -81,6 +83,7 @@ cGameChoice::cGameChoice(RefPtr<AudioDevice> device, float soundVolume) : cStage
 
 void cGameChoice::ReadEntry()
 {
+    ++entryReads;
     if (!search.IsOpen()) {
         setName.clear();
         countLabel.clear();
@@ -129,7 +132,52 @@ void cGameChoice::Step()
 
 void cGameChoice::Draw()
 {
-    background.StartFrame();
+    // The step in progress: how far the shown name has spun away (0 to 1),
+    // or over, and the next set shows at rest.
+    float f = 0.0f;
+    if (stepDirection != 0) {
+        const std::uint32_t t = timeGetTime() - stepStart;
+        if (t > kStepLength)
+            Step();
+        else
+            f = static_cast<float>(t) * 0.0013333333f;
+    }
+
+    // What stays the same from frame to frame is kept with the picture: at
+    // rest everything but the explosions (the set shown, as ReadEntry last
+    // read it, and the chooser's level); during a step the title and the
+    // arrows, while the name spins away over them.
+    const bool stepping = stepDirection != 0;
+    const std::uint64_t still = stepping ? kSteppingStill
+                                         : (static_cast<std::uint64_t>(entryReads) << 32) |
+                                               static_cast<std::uint32_t>(levelIndex + 1);
+    if (!background.StartFrame(still)) {
+        DrawTitleAndArrows();
+        if (!stepping)
+            DrawSetAndChooser(0.0f);
+        background.KeepStill();
+    }
+    if (stepping)
+        DrawSetAndChooser(f);
+
+    // The explosions go over everything, blended, never hidden: as the name
+    // and the chooser leave the state.
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    if (explosion && !explosion->IsActive()) {
+        const cBurstPlace& place = kBurstPlaces[RandomBelow(4)];
+        explosion->pos.x = place.x;
+        explosion->pos.y = place.y;
+        explosion->Start(-1);
+    }
+
+    particles->UpdateAndDrawAll(true);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void cGameChoice::DrawTitleAndArrows() const
+{
     glPushMatrix();
     glTranslatef(0.0f, 1.0f, 0.0f);
     titleList.Call();
@@ -142,18 +190,13 @@ void cGameChoice::Draw()
     glTranslatef(1.9f, -0.7f, 0.0f);
     rightArrowList.Call();
     glPopMatrix();
+}
 
+void cGameChoice::DrawSetAndChooser(float f) const
+{
     // The set's name and size; during a step it spins one turn, flies 50
     // units away and fades out, then the new set shows at rest.
     glPushMatrix();
-    float f = 0.0f;
-    if (stepDirection != 0) {
-        const std::uint32_t t = timeGetTime() - stepStart;
-        if (t > kStepLength)
-            Step();
-        else
-            f = static_cast<float>(t) * 0.0013333333f;
-    }
     glColor4f(1.0f, 0.2f, 0.2f, 1.0f - f);
     glTranslatef(0.0f, -0.7f, -50.0f * f);
     glRotatef(stepDirection < 0 ? 30.0f + 360.0f * f : 30.0f - 360.0f * f, 0.0f, 0.0f, 1.0f);
@@ -186,17 +229,6 @@ void cGameChoice::Draw()
         font->Print(number, 0, true);
         glPopMatrix();
     }
-
-    if (explosion && !explosion->IsActive()) {
-        const cBurstPlace& place = kBurstPlaces[RandomBelow(4)];
-        explosion->pos.x = place.x;
-        explosion->pos.y = place.y;
-        explosion->Start(-1);
-    }
-
-    particles->UpdateAndDrawAll(true);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void cGameChoice::ChooseSet()

@@ -49,6 +49,9 @@ public:
     // while the chooser is closed.
     std::int32_t levelIndex;
     std::string setName;            // the current set's name; handed to the playing screen
+    // How many times the shown set was read (its name and size may change at
+    // each read); names the text the background keeps with the picture.
+    std::uint32_t entryReads = 0;
 
     cGameChoice(RefPtr<AudioDevice> device, float soundVolume);
     void Draw() override;
@@ -57,6 +60,11 @@ public:
     ~cGameChoice() override;
 
 private:
+    // The title and the two arrows: opaque pictures on the background.
+    void DrawTitleAndArrows() const;
+    // The set's name and size, spun away by f (0 at rest, 1 gone), and the
+    // level chooser when it is open.
+    void DrawSetAndChooser(float f) const;
     // Reads the name and the number of levels of the set the search stands on.
     void ReadEntry();
     // A new listing, standing on the first set (position 0).

@@ -13,6 +13,9 @@ constexpr std::uint32_t kTurnLength = 1000; // ms per quarter turn
 const char* const kFaceFiles[4] = {"textures/Partie.jpg", "textures/Options.jpg", "textures/Aide.jpg",
                                    "textures/Quitter.jpg"};
 const float kBurstX[3] = {0.9f, 0.0f, -0.9f};
+// The still part's key during a turn (the bare picture); at rest the key is
+// the entry in front.
+constexpr std::uint64_t kTurningStill = 4;
 } // namespace
 
 cMenu::cMenu(RefPtr<AudioDevice> device, float soundVolume) : cStage(std::move(device), soundVolume)
@@ -73,15 +76,32 @@ float cMenu::TurnAngle(std::uint32_t now)
 
 void cMenu::Draw()
 {
-    background.StartFrame();
-
-    glPushMatrix();
-    glTranslatef(0.0f, 0.2f, 0.0f);
-    glRotatef(TurnAngle(timeGetTime()), 0.0f, 1.0f, 0.0f);
-    glDisable(GL_CULL_FACE);
-    prismList.Call();
-    glEnable(GL_CULL_FACE);
-    glPopMatrix();
+    // At rest the prism stands still: it is kept with the picture, one copy
+    // per entry in front; during a turn it is drawn over the bare picture.
+    const float angle = TurnAngle(timeGetTime());
+    const std::uint64_t still = turnDirection != 0 ? kTurningStill : choice;
+    const bool resting = turnDirection == 0;
+    if (background.StartFrame(still)) {
+        if (resting) {
+            // The copy holds the prism's colours but the picture's depth:
+            // the prism's own depth goes back in, so that the explosions
+            // behind it stay hidden as before. Depth alone costs the
+            // renderer little.
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glDisable(GL_TEXTURE_2D);
+            DrawPrism(angle);
+            glEnable(GL_TEXTURE_2D);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        } else {
+            DrawPrism(angle);
+        }
+    } else if (resting) {
+        DrawPrism(angle);
+        background.KeepStill();
+    } else {
+        background.KeepStill();
+        DrawPrism(angle);
+    }
 
     if (explosion && !explosion->IsActive()) {
         explosion->pos.x = kBurstX[RandomBelow(3)];
@@ -93,6 +113,17 @@ void cMenu::Draw()
     particles->UpdateAndDrawAll(true);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+void cMenu::DrawPrism(float angle) const
+{
+    glPushMatrix();
+    glTranslatef(0.0f, 0.2f, 0.0f);
+    glRotatef(angle, 0.0f, 1.0f, 0.0f);
+    glDisable(GL_CULL_FACE);
+    prismList.Call();
+    glEnable(GL_CULL_FACE);
+    glPopMatrix();
 }
 
 void cMenu::Keyboard(unsigned char key, int, int)

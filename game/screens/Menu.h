@@ -44,4 +44,8 @@ public:
     // The prism's angle about +y in degrees at the clock value now; ends a
     // turn that has run for more than 1000 ms (choice moves on by one).
     float TurnAngle(std::uint32_t now);
+
+private:
+    // The prism turned by angle degrees about +y, leaning forward.
+    void DrawPrism(float angle) const;
 };
