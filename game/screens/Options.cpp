@@ -54,10 +54,10 @@ cOptions::cOptions(RefPtr<AudioDevice> device, cSettings* settingsStore, RefPtr<
 
 void cOptions::Draw()
 {
-    // The text changes only with a key: it is the frame's still part, kept
-    // with the picture for the entry and the two levels it shows.
-    const std::uint64_t shown = static_cast<std::uint64_t>(entry) | static_cast<std::uint64_t>(musicTenths) << 16 |
-                                static_cast<std::uint64_t>(soundTenths) << 32;
+    // The text changes only with the selected entry (the levels show in the
+    // marks, not in the text): it is the frame's still part, kept with the
+    // picture for the entry it shows.
+    const std::uint64_t shown = entry;
     const bool kept = background.StartFrame(shown);
 
     glDepthMask(GL_FALSE);
