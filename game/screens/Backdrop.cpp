@@ -70,6 +70,23 @@ bool cBackdrop::StartFrame(std::uint64_t stillKey)
     return false;
 }
 
+bool cBackdrop::StartFrameInFront(std::uint64_t stillKey)
+{
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (!Holds(Held::Still, stillKey, viewport))
+        return StartFrame(stillKey);
+    pending = Held::Nothing;
+    glClearDepth(copyDepth);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1.0);
+    LookAtOrigin(kFrontCameraDistance);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    return true;
+}
+
+void cBackdrop::DrawBehind() const { DrawCopy(true); }
+
 void cBackdrop::KeepStill()
 {
     if (pending == Held::Nothing)
@@ -198,7 +215,7 @@ void cBackdrop::KeepCopy(const GLint viewport[4], Held what, std::uint64_t key) 
     heldKey = key;
 }
 
-void cBackdrop::DrawCopy() const
+void cBackdrop::DrawCopy(bool behind) const
 {
     // The copy on the whole viewport, texel i on pixel i: an identity
     // projection maps the quad from -1 to 1 on the viewport exactly. The
@@ -208,7 +225,22 @@ void cBackdrop::DrawCopy() const
     GLint environment = GL_MODULATE;
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glDisable(GL_DEPTH_TEST);
+    // Behind what was drawn: the quad lies a hair in front of the picture's
+    // depth, so it passes where the depth is still the picture's and fails
+    // where anything nearer was drawn; it writes no depth.
+    GLint depthFunction = GL_LESS;
+    GLboolean depthWrites = GL_TRUE;
+    float z = 0.0f;
+    if (behind) {
+        glGetIntegerv(GL_DEPTH_FUNC, &depthFunction);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        z = 2.0f * (copyDepth - 1.0e-5f) - 1.0f;
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -218,19 +250,25 @@ void cBackdrop::DrawCopy() const
     copy.Bind();
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(-1.0f, -1.0f);
+    glVertex3f(-1.0f, -1.0f, z);
     glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(1.0f, -1.0f);
+    glVertex3f(1.0f, -1.0f, z);
     glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(1.0f, 1.0f);
+    glVertex3f(1.0f, 1.0f, z);
     glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(-1.0f, 1.0f);
+    glVertex3f(-1.0f, 1.0f, z);
     glEnd();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
+    if (behind) {
+        glDepthFunc(static_cast<GLenum>(depthFunction));
+        glDepthMask(depthWrites);
+    }
     if (depthTest)
         glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
 }

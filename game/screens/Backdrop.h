@@ -57,6 +57,18 @@ public:
     // false, and keep nothing.
     bool StartFrame(std::uint64_t stillKey);
 
+    // Begins a frame as StartFrame(stillKey) does, for a screen that draws an
+    // opaque part wholly in front of the picture (by a good margin in depth)
+    // before the picture: when the copy for the key is at hand, only the
+    // buffers are cleared (the depth to the picture's) and true is returned;
+    // the screen draws its front part, then DrawBehind puts the copy back
+    // where that part left the picture bare, so those pixels are textured
+    // once. False: as StartFrame(stillKey) returning false.
+    bool StartFrameInFront(std::uint64_t stillKey);
+    // Puts the copy back wherever the depth is still the picture's; the depth
+    // stays as it is.
+    void DrawBehind() const;
+
     // Keeps what the viewport shows now for the key of the last StartFrame
     // that returned false, so the next frames with that key get it back.
     // Does nothing after a StartFrame that returned true, nor in selection
@@ -93,7 +105,7 @@ private:
     // the copy that KeepCopy takes.
     void NoteDepth(const GLint viewport[4]) const;
     void KeepCopy(const GLint viewport[4], Held held, std::uint64_t key) const;
-    void DrawCopy() const;
+    void DrawCopy(bool behind = false) const;
 
     mutable cTexture copy;                   // the window as a frame left it; none before
     mutable GLint copyViewport[4] = {0, 0, 0, 0};

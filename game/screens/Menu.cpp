@@ -81,8 +81,8 @@ void cMenu::Draw()
     const float angle = TurnAngle(timeGetTime());
     const std::uint64_t still = turnDirection != 0 ? kTurningStill : choice;
     const bool resting = turnDirection == 0;
-    if (background.StartFrame(still)) {
-        if (resting) {
+    if (resting) {
+        if (background.StartFrame(still)) {
             // The copy holds the prism's colours but the picture's depth:
             // the prism's own depth goes back in, so that the explosions
             // behind it stay hidden as before. Depth alone costs the
@@ -94,10 +94,13 @@ void cMenu::Draw()
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         } else {
             DrawPrism(angle);
+            background.KeepStill();
         }
-    } else if (resting) {
+    } else if (background.StartFrameInFront(still)) {
+        // The turning prism, opaque and well in front of the picture, goes
+        // first; the picture then fills only what it leaves bare.
         DrawPrism(angle);
-        background.KeepStill();
+        background.DrawBehind();
     } else {
         background.KeepStill();
         DrawPrism(angle);
