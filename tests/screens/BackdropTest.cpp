@@ -251,3 +251,50 @@ TEST_F(BackdropTest, AViewportBeyondTheWindowAndTheDriversLimitsDrawsWithoutACop
     }
     SetView({"window", GlTestContext::Width(), GlTestContext::Height()});
 }
+
+// A screen that draws an opaque part before the picture (the turning menu
+// prism) and then puts the kept picture behind it gets the same pixels and
+// the same depth as one that draws the picture first.
+TEST_F(BackdropTest, APictureDrawnBehindGivesTheSamePixelsAndDepthAsOneDrawnFirst)
+{
+    const int w = GlTestContext::Width(), h = GlTestContext::Height();
+    const auto depths = [&] {
+        std::vector<float> values(static_cast<std::size_t>(w) * h);
+        glReadPixels(0, 0, w, h, GL_DEPTH_COMPONENT, GL_FLOAT, values.data());
+        return values;
+    };
+    // The green square in front, tilted so its depth varies across it.
+    const auto square = [] {
+        glPushMatrix();
+        glRotatef(30.0f, 0.0f, 1.0f, 0.0f);
+        Square(0.5f, 0.0f, 1.0f, 0.0f);
+        glPopMatrix();
+    };
+    cBackdrop first;
+    std::vector<unsigned char> expected;
+    std::vector<float> expectedDepth;
+    for (int frame = 0; frame < 2; ++frame) {
+        if (!first.StartFrame(7))
+            first.KeepStill();
+        square();
+        expected = GlTestContext::ReadPixels(0, 0, w, h);
+        expectedDepth = depths();
+    }
+    cBackdrop behind;
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        if (behind.StartFrameInFront(7)) {
+            square();
+            behind.DrawBehind();
+        } else {
+            behind.KeepStill();
+            square();
+        }
+        EXPECT_EQ(CountDifferentBytes(GlTestContext::ReadPixels(0, 0, w, h), expected), 0);
+        const std::vector<float> depth = depths();
+        int differentDepths = 0;
+        for (std::size_t i = 0; i < depth.size(); ++i)
+            differentDepths += depth[i] != expectedDepth[i];
+        EXPECT_EQ(differentDepths, 0);
+    }
+}
