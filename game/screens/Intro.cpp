@@ -129,8 +129,19 @@ void cIntro::Draw()
     // Before the pictures come in the pause is on, with the picture at
     // opacity 0, which adds nothing to the black.
     glColor4f(1.0f, 1.0f, 1.0f, alpha);
-    if (picturesLoaded)
+    if (picturesLoaded) {
+        // The picture is the first thing on the cleared window, in front of
+        // the cleared depth: the depth test would pass everywhere, and at
+        // full opacity the added picture on black is the picture itself.
+        // Drawn without the test (and then without the blending), it gives
+        // the same pixels for less of the renderer's work.
+        glDisable(GL_DEPTH_TEST);
+        if (alpha >= 1.0f)
+            glDisable(GL_BLEND);
         pictureLists[pictureIndex].Call();
+        glEnable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+    }
 
     if (showMessage) {
         glPushMatrix();
