@@ -118,10 +118,18 @@ void cGame::RollBall(cVec2 before)
 
 void cGame::DrawScene()
 {
+    // The board, the walls, the pieces and the backdrop are drawn in white
+    // (or, where a picture is missing, in a plain colour without texture):
+    // their pictures show as they are, so the renderer is told to take them
+    // as they are, which spares it a colour per pixel for the same pixels.
+    // The ring under the active piece has a colour of its own.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     floorList.Call();
     wallList.Call();
 
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     DrawActiveMarker();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
 
     glPushMatrix();
     glColor3f(1.0f, 1.0f, 1.0f);
@@ -141,6 +149,7 @@ void cGame::DrawScene()
     // drawn so far is blended with it, so the picture is the same as drawing
     // it first.
     DrawBackdropAroundBoard();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
     // Smoke over every flame put out, a glow and a flame on every flame that
     // burns, from the far row to the near one so that the nearer effects
