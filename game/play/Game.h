@@ -39,7 +39,11 @@ public:
     cTexture backdropTextures[4]; // left, right, down, front
     cTexture smokeTexture, lightmapTexture, envTexture, brickTexture;
     // Display lists; none held while not built.
-    cDisplayList floorList, backdropList, ballList, crateList, glowList, wallList;
+    cDisplayList floorList, ballList, crateList, glowList, wallList;
+    cDisplayList backdropFaces[4]; // in the order of backdropTextures
+    // The backdrop only where the board's floor leaves the window uncovered
+    // (the picture is the same either way; tests compare the two).
+    bool backdropAroundBoard = true;
 
     int levelIndex;      // the level being played, from 0, shown as it is
     std::string setName; // the set's name, at most kMaxSetName characters (see SetFile.h)
@@ -134,6 +138,8 @@ public:
 
     // Frame drawing: the board, the pieces, glows, flames and smoke.
     void DrawScene();
+    // The backdrop where the board's floor does not cover it.
+    void DrawBackdropAroundBoard();
     // The level number and the active piece in the top corners.
     void DrawOverlay();
     // Milliseconds over which the large "Level N" grows and fades at a level's start.

@@ -1,5 +1,7 @@
 #include "Game.h"
 
+#include <GL/glu.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -116,10 +118,18 @@ void cGame::RollBall(cVec2 before)
 
 void cGame::DrawScene()
 {
+    // The board, the walls, the pieces and the backdrop are drawn in white
+    // (or, where a picture is missing, in a plain colour without texture):
+    // their pictures show as they are, so the renderer is told to take them
+    // as they are, which spares it a colour per pixel for the same pixels.
+    // The ring under the active piece has a colour of its own.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     floorList.Call();
     wallList.Call();
 
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     DrawActiveMarker();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
 
     glPushMatrix();
     glColor3f(1.0f, 1.0f, 1.0f);
@@ -134,12 +144,12 @@ void cGame::DrawScene()
     crateList.Call();
     glPopMatrix();
 
-    // The backdrop comes after everything opaque on the board: where the
-    // board covers it, the depth test rejects it before its picture is
-    // read, which spares the renderer a good part of a screenful of texture
-    // work every frame. Nothing drawn so far is blended with it, so the
-    // picture is the same as drawing it first.
-    backdropList.Call();
+    // The backdrop comes after everything opaque on the board, so that the
+    // depth test hides it wherever the board stands in front of it. Nothing
+    // drawn so far is blended with it, so the picture is the same as drawing
+    // it first.
+    DrawBackdropAroundBoard();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
     // Smoke over every flame put out, a glow and a flame on every flame that
     // burns, from the far row to the near one so that the nearer effects
@@ -207,6 +217,116 @@ void cGame::DrawScene()
     glColor3f(1.0f, 1.0f, 1.0f);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+// The floor is opaque and always nearer than the backdrop, so no backdrop
+// pixel inside the floor's outline on the screen can show. Rasterizing those
+// pixels only for the depth test to reject them costs the software renderer
+// a tenth of a frame with a full board, so the backdrop is drawn only where
+// the outline leaves the window uncovered: band by band of window rows, the
+// scissor keeps the parts of the band left and right of what the outline
+// covers across the whole band. The outline is taken a little inside the
+// floor's edges, so the backdrop and the floor overlap rather than leave a
+// seam. When a corner of the floor is not in front of the eye, the backdrop
+// is drawn whole.
+void cGame::DrawBackdropAroundBoard()
+{
+    constexpr float kInset = 0.05f;
+    constexpr double kNearest = 0.95; // the near plane of the view
+    constexpr int kBandRows = 48;
+    // The faces in the order the box was always drawn in.
+    static constexpr int kFaceOrder[4] = {3, 0, 1, 2}; // front, left, right, down
+    const auto drawWhole = [this] {
+        for (int face : kFaceOrder)
+            backdropFaces[face].Call();
+    };
+    if (!backdropAroundBoard) {
+        drawWhole();
+        return;
+    }
+
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    constexpr int kMostRows = 8192;
+    if (viewport[3] > kMostRows || viewport[2] <= 0 || viewport[3] <= 0) {
+        drawWhole();
+        return;
+    }
+    const float x0 = kInset, x1 = kBoardColumns - kInset, z0 = kInset, z1 = kBoardRows - kInset;
+    const float corners[4][3] = {{x0, 0.0f, z0}, {x1, 0.0f, z0}, {x1, 0.0f, z1}, {x0, 0.0f, z1}};
+    double u[4], v[4];
+    for (int k = 0; k < 4; ++k) {
+        const float* c = corners[k];
+        const double depth = -(model[2] * c[0] + model[6] * c[1] + model[10] * c[2] + model[14]);
+        GLdouble z = 0.0;
+        if (!(depth > kNearest) ||
+            gluProject(c[0], c[1], c[2], model, projection, viewport, &u[k], &v[k], &z) != GL_TRUE) {
+            drawWhole();
+            return;
+        }
+    }
+    // The part of the window row at height y that the outline covers: from
+    // the leftmost to the rightmost crossing of its sides; none outside it.
+    const auto across = [&](double y, double& left, double& right) {
+        left = INFINITY, right = -INFINITY;
+        for (int k = 0; k < 4; ++k) {
+            const int n = (k + 1) % 4;
+            const double lowV = std::min(v[k], v[n]), highV = std::max(v[k], v[n]);
+            if (y < lowV || y > highV || highV == lowV)
+                continue;
+            const double x = u[k] + (u[n] - u[k]) * (y - v[k]) / (v[n] - v[k]);
+            left = std::min(left, x), right = std::max(right, x);
+        }
+    };
+
+    // The window's parts to draw: runs of whole open bands, and the sides
+    // of the bands the outline crosses.
+    struct cRect {
+        int x, y, width, height;
+    };
+    constexpr int kMostRects = 3 * (kMostRows / kBandRows + 1) + 1;
+    cRect rects[kMostRects];
+    int count = 0;
+    const int left = viewport[0], right = viewport[0] + viewport[2];
+    const int bottom = viewport[1], top = viewport[1] + viewport[3];
+    int openFrom = -1; // the lowest row of whole open bands not yet listed
+    for (int y = bottom; y < top; y += kBandRows) {
+        const int rows = std::min(kBandRows, top - y);
+        // The outline is convex: what it covers across the whole band is
+        // what it covers at both of the band's outer pixel centres.
+        double l0, r0, l1, r1;
+        across(y + 0.5, l0, r0);
+        across(y + rows - 0.5, l1, r1);
+        const double from = std::max(l0, l1), to = std::min(r0, r1);
+        const int coveredFrom = from < to ? static_cast<int>(std::ceil(std::clamp<double>(from, left, right))) : 0;
+        const int coveredTo = from < to ? static_cast<int>(std::floor(std::clamp<double>(to, left, right))) : 0;
+        if (coveredTo <= coveredFrom) {
+            if (openFrom < 0)
+                openFrom = y;
+            continue;
+        }
+        if (openFrom >= 0)
+            rects[count++] = {left, openFrom, right - left, y - openFrom};
+        openFrom = -1;
+        if (coveredFrom > left)
+            rects[count++] = {left, y, coveredFrom - left, rows};
+        if (coveredTo < right)
+            rects[count++] = {coveredTo, y, right - coveredTo, rows};
+    }
+    if (openFrom >= 0)
+        rects[count++] = {left, openFrom, right - left, top - openFrom};
+
+    glPushAttrib(GL_SCISSOR_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    for (int face : kFaceOrder)
+        for (int i = 0; i < count; ++i) {
+            glScissor(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+            backdropFaces[face].Call();
+        }
+    glPopAttrib();
 }
 
 // A soft ring on the floor under the active piece, added to what lies there;

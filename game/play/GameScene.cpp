@@ -77,51 +77,45 @@ void cGame::BuildBackdrop()
         backdropTextures[i].Reset(LoadTexture(names[i], false, true));
     enum { kLeft, kRight, kDown, kFront };
 
-    const auto face = [this](int picture) {
+    // A box of edge 400 around the board, open at the top and at the near
+    // end, seen from inside: one list per face, each with its own picture
+    // (or plain colour), so that a frame can draw a face in several parts
+    // with one change of picture.
+    const auto face = [this](int picture, const float (&corners)[4][5]) {
+        cDisplayList& list = backdropFaces[picture];
+        list.Generate();
+        glNewList(list.Name(), GL_COMPILE);
         if (backdropTextures[picture].Valid())
             glColor3f(1.0f, 1.0f, 1.0f);
         else
             glColor3fv(kBackdropPlain);
         backdropTextures[picture].Bind();
+        glPushMatrix();
+        glTranslatef(-194.0f, -280.0f, -192.0f);
+        glBegin(GL_QUADS);
+        for (const auto& c : corners)
+            Vertex(c[0], c[1], c[2], c[3], c[4]);
+        glEnd();
+        glPopMatrix();
+        glColor3f(1.0f, 1.0f, 1.0f);
+        glEndList();
     };
-
-    // A box of edge 400 around the board, open at the top and at the near
-    // end, seen from inside.
-    backdropList.Generate();
-    glNewList(backdropList.Name(), GL_COMPILE);
-    glPushMatrix();
-    glTranslatef(-194.0f, -280.0f, -192.0f);
-    face(kFront);
-    glBegin(GL_QUADS);
-    Vertex(1.0f, 1.0f, 0.0f, 400.0f, 0.0f);
-    Vertex(1.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-    Vertex(0.0f, 0.0f, 400.0f, 0.0f, 0.0f);
-    Vertex(0.0f, 1.0f, 400.0f, 400.0f, 0.0f);
-    glEnd();
-    face(kLeft);
-    glBegin(GL_QUADS);
-    Vertex(1.0f, 0.0f, 0.0f, 0.0f, 400.0f);
-    Vertex(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-    Vertex(0.0f, 1.0f, 0.0f, 400.0f, 0.0f);
-    Vertex(1.0f, 1.0f, 0.0f, 400.0f, 400.0f);
-    glEnd();
-    face(kRight);
-    glBegin(GL_QUADS);
-    Vertex(1.0f, 0.0f, 400.0f, 0.0f, 0.0f);
-    Vertex(0.0f, 0.0f, 400.0f, 0.0f, 400.0f);
-    Vertex(0.0f, 1.0f, 400.0f, 400.0f, 400.0f);
-    Vertex(1.0f, 1.0f, 400.0f, 400.0f, 0.0f);
-    glEnd();
-    face(kDown);
-    glBegin(GL_QUADS);
-    Vertex(0.0f, 1.0f, 400.0f, 0.0f, 400.0f);
-    Vertex(1.0f, 1.0f, 400.0f, 0.0f, 0.0f);
-    Vertex(1.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-    Vertex(0.0f, 0.0f, 0.0f, 0.0f, 400.0f);
-    glEnd();
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glPopMatrix();
-    glEndList();
+    face(kFront, {{1.0f, 1.0f, 0.0f, 400.0f, 0.0f},
+                  {1.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+                  {0.0f, 0.0f, 400.0f, 0.0f, 0.0f},
+                  {0.0f, 1.0f, 400.0f, 400.0f, 0.0f}});
+    face(kLeft, {{1.0f, 0.0f, 0.0f, 0.0f, 400.0f},
+                 {0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+                 {0.0f, 1.0f, 0.0f, 400.0f, 0.0f},
+                 {1.0f, 1.0f, 0.0f, 400.0f, 400.0f}});
+    face(kRight, {{1.0f, 0.0f, 400.0f, 0.0f, 0.0f},
+                  {0.0f, 0.0f, 400.0f, 0.0f, 400.0f},
+                  {0.0f, 1.0f, 400.0f, 400.0f, 400.0f},
+                  {1.0f, 1.0f, 400.0f, 400.0f, 0.0f}});
+    face(kDown, {{0.0f, 1.0f, 400.0f, 0.0f, 400.0f},
+                 {1.0f, 1.0f, 400.0f, 0.0f, 0.0f},
+                 {1.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+                 {0.0f, 0.0f, 0.0f, 0.0f, 400.0f}});
 }
 
 void cGame::BuildScene()

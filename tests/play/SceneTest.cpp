@@ -610,3 +610,71 @@ TEST_P(FireImpostors, ShowTheLightOfEveryParticleAtEveryTileAndLeaveNoStateBehin
 
 INSTANTIATE_TEST_SUITE_P(Cameras, FireImpostors, ::testing::Values(1, 2, 3, 4, 5, 6, 7),
                          [](const auto& info) { return "Camera" + std::to_string(info.param); });
+
+// The backdrop is drawn only where the board's floor leaves the window
+// uncovered; the frames must be those of the whole backdrop, pixel for
+// pixel. Every frame starts on a window painted a colour the scene never
+// shows, so a pixel the backdrop should have drawn and did not shows it. The
+// cameras are the seven presets (mode 1 to 3 follow the rolling ball, so the
+// outline moves from frame to frame) and an eye so low over the board that
+// corners of the floor lie behind it.
+class BackdropAroundBoard : public GameTest, public ::testing::WithParamInterface<int> {
+protected:
+    std::vector<std::vector<unsigned char>> Run(bool around)
+    {
+        ClockFreeze(kStartClock);
+        GlTestContext::Reset();
+        SetScreenGlState();
+        OnReshape(GlTestContext::Width(), GlTestContext::Height());
+        auto game = Start("Yard");
+        game->backdropAroundBoard = around;
+        if (GetParam() > 0) {
+            game->Keyboard(static_cast<unsigned char>('0' + GetParam()), 0, 0);
+        } else {
+            game->Keyboard('4', 0, 0);
+            const float eye[3] = {8.0f, 1.5f, 6.0f}, center[3] = {8.0f, 0.5f, 0.0f};
+            for (int i = 0; i < 3; ++i)
+                game->camera.eye[i] = eye[i], game->camera.center[i] = center[i];
+        }
+        game->SpecialKey(GLUT_KEY_RIGHT, 0, 0);
+        std::vector<std::vector<unsigned char>> pictures;
+        for (int frame = 0; frame < 6; ++frame) {
+            glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            Frame(*game, 60);
+            pictures.push_back(GlTestContext::ReadPixels(0, 0, GlTestContext::Width(), GlTestContext::Height()));
+        }
+        return pictures;
+    }
+
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        if (IsSkipped())
+            return;
+        WriteSet("Yard", {BoardText({"B...F...W.......", "..F.....W...F...", "....F..W.F......", "F.........F.....",
+                                     "......F.....F...", "..F.......F.....", "..............C."})});
+    }
+};
+
+TEST_P(BackdropAroundBoard, ShowsTheSameFramesAsTheWholeBackdrop)
+{
+    const auto whole = Run(false);
+    const auto around = Run(true);
+    ASSERT_EQ(whole.size(), around.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i + 1));
+        ASSERT_EQ(whole[i].size(), around[i].size());
+        std::size_t differing = 0;
+        for (std::size_t k = 0; k < whole[i].size(); ++k)
+            differing += whole[i][k] != around[i][k];
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cameras, BackdropAroundBoard, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7),
+                         [](const auto& info) {
+                             return info.param == 0 ? std::string("EyeLowOverTheBoard")
+                                                    : "Camera" + std::to_string(info.param);
+                         });
