@@ -131,14 +131,7 @@ struct ViewShape {
     int height;
 };
 
-void SetView(const ViewShape& shape)
-{
-    glViewport(0, 0, shape.width, shape.height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<float>(shape.width) / shape.height, 0.95, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-}
+void SetView(const ViewShape& shape) { ::SetView(shape.width, shape.height); }
 
 class BackdropShapeTest : public BackdropTest, public testing::WithParamInterface<ViewShape> {
 protected:

@@ -75,11 +75,7 @@ protected:
         ScreenTest::SetUp();
         if (IsSkipped())
             return;
-        for (const char* picture : {"Mousse.jpg", "Font.jpg", "Quorin.jpg", "Presente.jpg", "Calbra.jpg",
-                                    "Partie.jpg", "Options.jpg", "Aide.jpg", "Quitter.jpg", "ChoixPartie.jpg",
-                                    "LeftArrow.jpg", "RightArrow.jpg", "Niveau.jpg", "Texte.jpg",
-                                    "F\xE9licitations.jpg", "Spark.jpg"})
-            WritePicture(picture, 200, 100, 50);
+        WriteFrontPictures(200, 100, 50);
         for (const char* sound : {"cloak.wav", "pop.wav", "tut.wav", "affair.wav", "44mag.wav", "cannon.wav"})
             WriteSound(sound);
         // Effects that burst again and again in view.

@@ -50,11 +50,7 @@ protected:
         ScreenTest::SetUp();
         if (IsSkipped())
             return;
-        for (const char* picture : {"Mousse.jpg", "Font.jpg", "Quorin.jpg", "Presente.jpg", "Calbra.jpg",
-                                    "Partie.jpg", "Options.jpg", "Aide.jpg", "Quitter.jpg", "ChoixPartie.jpg",
-                                    "LeftArrow.jpg", "RightArrow.jpg", "Niveau.jpg", "Texte.jpg",
-                                    "F\xE9licitations.jpg", "Spark.jpg"})
-            WritePicture(picture, 200, 100, 50);
+        WriteFrontPictures(200, 100, 50);
         const std::string effect = Effect("Explosion", "texture=textures/Spark.jpg\n");
         for (const char* ini : {"Ini/Menu.ini", "Ini/Partie.ini", "Ini/OptionsPS.ini", "Ini/Congratulations.ini",
                                 "Ini/Intro.ini"})

@@ -85,3 +85,20 @@ GLint BlendDestination()
     glGetIntegerv(GL_BLEND_DST, &value);
     return value;
 }
+
+void ScreenTest::WriteFrontPictures(int r, int g, int b) const
+{
+    for (const char* picture : {"Mousse.jpg", "Font.jpg", "Quorin.jpg", "Presente.jpg", "Calbra.jpg", "Partie.jpg",
+                                "Options.jpg", "Aide.jpg", "Quitter.jpg", "ChoixPartie.jpg", "LeftArrow.jpg",
+                                "RightArrow.jpg", "Niveau.jpg", "Texte.jpg", "F\xE9licitations.jpg", "Spark.jpg"})
+        WritePicture(picture, r, g, b);
+}
+
+void SetView(int width, int height)
+{
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<float>(width) / height, 0.95, 1000.0);
+    glMatrixMode(GL_MODELVIEW);
+}

@@ -41,7 +41,13 @@ protected:
 
     // The RGB of the pixel at the middle of the window.
     static std::vector<int> Centre();
+    // Every picture the front screens load, each plain in this colour.
+    void WriteFrontPictures(int r, int g, int b) const;
 };
+
+// The view the game's reshape sets for a window of width x height: the
+// viewport from the bottom left and the 45 degree perspective.
+void SetView(int width, int height);
 
 // The current blend function's factors.
 GLint BlendSource();

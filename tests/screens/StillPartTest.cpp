@@ -36,15 +36,6 @@ struct Step {
     std::function<void(cStage&)> act;
 };
 
-void SetView(int width, int height)
-{
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<float>(width) / height, 0.95, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-}
-
 std::function<void(cStage&)> Special(int key)
 {
     return [key](cStage& stage) { stage.SpecialKey(key, 0, 0); };
@@ -215,8 +206,9 @@ TEST_P(StillPartTest, KeptFramesLookExactlyAsFramesDrawnInFull)
     }
     // The run shows change: keys and time move what the screen shows (on
     // the foam; on the white of a missing one, added light shows nothing).
-    if (std::get<1>(GetParam()))
+    if (std::get<1>(GetParam())) {
         EXPECT_GT(changes, 2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StillPartTest, testing::Combine(testing::ValuesIn(kCases), testing::Bool()),

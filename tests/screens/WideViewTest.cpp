@@ -28,15 +28,6 @@ struct Shape {
     int height;
 };
 
-void SetView(int width, int height)
-{
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<float>(width) / height, 0.95, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-}
-
 void WritePpm(const std::string& path, const std::vector<unsigned char>& rgb, int width, int height)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
