@@ -97,3 +97,23 @@ public:
 private:
     GLuint name = 0;
 };
+
+// While it lives, textured fragments take the texel's colour as it is
+// (GL_REPLACE) instead of the texel times the colour; the mode in force
+// before comes back when it dies. For surfaces drawn in white, whose pixels
+// are the same either way: the software renderer then has no colour to
+// carry to each pixel.
+class cTexelsAsTheyAre {
+public:
+    cTexelsAsTheyAre()
+    {
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &before);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    }
+    cTexelsAsTheyAre(const cTexelsAsTheyAre&) = delete;
+    cTexelsAsTheyAre& operator=(const cTexelsAsTheyAre&) = delete;
+    ~cTexelsAsTheyAre() { glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, before); }
+
+private:
+    GLint before = GL_MODULATE;
+};

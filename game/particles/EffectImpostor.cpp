@@ -291,13 +291,11 @@ void cEffectImpostor::Draw(const cParticleVertex* squares, int count) const
         glBlendFunc(GL_ONE, GL_ONE);
     else
         glBlendFunc(GL_ZERO, GL_SRC_COLOR);
-    // The squares are white: the region's own colour is what they show, and
-    // taking it as it is spares the renderer a colour per pixel.
-    GLint environment = GL_MODULATE;
-    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    DrawParticleVertices(GL_QUADS, squares, count);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
+    {
+        // The squares are white: the region's own colour is what they show.
+        const cTexelsAsTheyAre texelsAsTheyAre;
+        DrawParticleVertices(GL_QUADS, squares, count);
+    }
     if (blend == Blend::Adds)
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     else

@@ -30,11 +30,7 @@ void cBackdrop::StartFrame()
     // everywhere (it reaches every side of the viewport) along with the
     // colour, and the copy goes straight on.
     const bool kept = Holds(Held::Picture, 0, viewport);
-    glClearDepth(kept ? copyDepth : 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glClearDepth(1.0);
-    LookAtOrigin(kFrontCameraDistance);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    Clear(kept ? copyDepth : 1.0f);
     if (kept)
         DrawCopy();
     else
@@ -48,17 +44,11 @@ bool cBackdrop::StartFrame(std::uint64_t stillKey)
     pending = Held::Nothing;
     if (Holds(Held::Still, stillKey, viewport)) {
         // As in StartFrame: one clear gives the picture's depth.
-        glClearDepth(copyDepth);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glClearDepth(1.0);
-        LookAtOrigin(kFrontCameraDistance);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        Clear(copyDepth);
         DrawCopy();
         return true;
     }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    LookAtOrigin(kFrontCameraDistance);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    Clear(1.0f);
     DrawInPlace(CoverScale(viewport[2], viewport[3]));
     GLint mode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &mode);
@@ -77,12 +67,17 @@ bool cBackdrop::StartFrameInFront(std::uint64_t stillKey)
     if (!Holds(Held::Still, stillKey, viewport))
         return StartFrame(stillKey);
     pending = Held::Nothing;
-    glClearDepth(copyDepth);
+    Clear(copyDepth);
+    return true;
+}
+
+void cBackdrop::Clear(GLfloat depth) const
+{
+    glClearDepth(depth);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glClearDepth(1.0);
     LookAtOrigin(kFrontCameraDistance);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    return true;
 }
 
 void cBackdrop::DrawBehind() const { DrawCopy(true); }
@@ -222,9 +217,7 @@ void cBackdrop::DrawCopy(bool behind) const
     // texel replaces the fragment's colour: white times the texel would be
     // the same, at a higher price per pixel.
     const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
-    GLint environment = GL_MODULATE;
-    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    const cTexelsAsTheyAre texelsAsTheyAre;
     // Behind what was drawn: the quad lies a hair in front of the picture's
     // depth, so it passes where the depth is still the picture's and fails
     // where anything nearer was drawn; it writes no depth.
@@ -262,7 +255,6 @@ void cBackdrop::DrawCopy(bool behind) const
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
     if (behind) {
         glDepthFunc(static_cast<GLenum>(depthFunction));
         glDepthMask(depthWrites);

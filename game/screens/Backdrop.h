@@ -100,6 +100,9 @@ private:
     // True when the copy holds what is asked for the current viewport, in a
     // frame drawn for real.
     bool Holds(Held held, std::uint64_t key, const GLint viewport[4]) const;
+    // Clears the colour and the depth (to depth), puts the camera at
+    // kFrontCameraDistance and the colour to white: how every frame begins.
+    void Clear(GLfloat depth) const;
     void DrawInPlace(float scale) const;
     // After the picture was drawn in place: notes its depth, to be kept with
     // the copy that KeepCopy takes.
