@@ -33,6 +33,18 @@ mkdir -p "$game/Levels" "$game/Ini"
 printf 'MINE' > "$game/Levels/$shipped"
 printf '[Options]\nResolution=640x480:0@0\n' > "$game/Ini/Options.ini"
 
+# The process id of a setup tool running in the player's game folder, waiting
+# up to TENTHS tenths of a second for one; nothing when none came.
+setup_in_game_folder() {
+  local p
+  for _ in $(seq "$1"); do
+    for p in $(pgrep -f calbra-setup || true); do
+      [ "$(readlink "/proc/$p/cwd" 2>/dev/null)" = "$game" ] && { echo "$p"; return; }
+    done
+    sleep 0.1
+  done
+}
+
 "$prefix/games/calbra" &
 pids+=($!)
 xdotool search --sync --onlyvisible --name '^Calbra$' >/dev/null &
@@ -61,14 +73,7 @@ for _ in $(seq 50); do kill -0 "${pids[0]}" 2>/dev/null || break; sleep 0.1; don
 kill -0 "${pids[0]}" 2>/dev/null && { kill -9 "${pids[0]}"; fail "the game ignored SIGTERM"; }
 rm -f "$game/Ini/Options.ini"
 timeout 20 "$prefix/games/calbra" || fail "the unconfigured game did not end with code 0"
-setup=""
-for _ in $(seq 50); do
-  for p in $(pgrep -f calbra-setup || true); do
-    [ "$(readlink "/proc/$p/cwd" 2>/dev/null)" = "$game" ] && setup=$p
-  done
-  [ -n "$setup" ] && break
-  sleep 0.1
-done
+setup=$(setup_in_game_folder 50)
 [ -n "$setup" ] || fail "the setup tool was not started"
 kill "$setup"
 
@@ -77,14 +82,7 @@ kill "$setup"
 printf '[Options]\nResolution=640x480:0@0\n' > "$game/Ini/Options.ini"
 "$prefix/games/calbra" --setup &
 pids+=($!)
-setup=""
-for _ in $(seq 100); do
-  for p in $(pgrep -f calbra-setup || true); do
-    [ "$(readlink "/proc/$p/cwd" 2>/dev/null)" = "$game" ] && setup=$p
-  done
-  [ -n "$setup" ] && break
-  sleep 0.1
-done
+setup=$(setup_in_game_folder 100)
 [ -n "$setup" ] || fail "calbra --setup did not start the setup tool"
 kill "$setup"
 # The home page the game opens is the installed manual, linked into the folder.
