@@ -5,8 +5,11 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <climits>
+
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 
 namespace {
 
@@ -108,6 +111,8 @@ void cEffectImpostor::Reserve(int particles)
 {
     if (particles > 0)
         vertices.reserve(static_cast<std::size_t>(particles) * 4);
+    // The largest region Render may read back.
+    readBack.reserve(static_cast<std::size_t>(textureSize) * static_cast<std::size_t>(textureSize) * 4);
 }
 
 void cEffectImpostor::Render(const cParticleSystem& effect, const std::vector<cParticleSprite>& sprites, Blend how,
@@ -165,8 +170,24 @@ void cEffectImpostor::Render(const cParticleSystem& effect, const std::vector<cP
     const float half = 0.5f / density;
     s0 = 0.5f / textureSize, s1 = (columns - 0.5f) / textureSize;
     t0 = 0.5f / textureSize, t1 = (rows - 0.5f) / textureSize;
-    const float as[4] = {aLow + half, aHigh - half, aHigh - half, aLow + half};
-    const float bs[4] = {bLow + half, bLow + half, bHigh - half, bHigh - half};
+    // Much of the square shows the cleared colour, which adds nothing (or
+    // darkens nothing): a flame is a drop in a box. So the square is cut
+    // down to the rectangle around the texels that hold light, which shows
+    // the same pixels for less of the renderer's work. (A closer outline
+    // cost more in its extra edges than it spared.)
+    float as[4] = {aLow + half, aHigh - half, aHigh - half, aLow + half};
+    float bs[4] = {bLow + half, bLow + half, bHigh - half, bHigh - half};
+    float ss[4] = {s0, s1, s1, s0}, ts[4] = {t0, t0, t1, t1};
+    if (trimToLight) {
+        float uLow = 0.0f, uHigh = 0.0f, vLow = 0.0f, vHigh = 0.0f;
+        if (!FindLight(columns, rows, uLow, uHigh, vLow, vHigh))
+            return; // nothing to show anywhere
+        const float us[4] = {uLow, uHigh, uHigh, uLow}, vs[4] = {vLow, vLow, vHigh, vHigh};
+        for (int k = 0; k < 4; ++k) {
+            as[k] = aLow + us[k] / density, bs[k] = bLow + vs[k] / density;
+            ss[k] = us[k] / textureSize, ts[k] = vs[k] / textureSize;
+        }
+    }
     // The square stands upright through the particles' middle rather than
     // facing the viewer squarely: it is tilted about the viewer's right axis
     // so that its up side runs along the scene's vertical (as a flame or a
@@ -185,10 +206,8 @@ void cEffectImpostor::Render(const cParticleSystem& effect, const std::vector<cP
         // The point (a, b, e) of the camera's axes, back in the scene.
         const float a = as[k], b = bs[k], e = depth + kLean * slope * (b - height);
         corner[k] = {m[0] * a + m[1] * b + m[2] * e, m[4] * a + m[5] * b + m[6] * e, m[8] * a + m[9] * b + m[10] * e};
-    }
-    const float ss[4] = {s0, s1, s1, s0}, ts[4] = {t0, t0, t1, t1};
-    for (int k = 0; k < 4; ++k)
         cornerS[k] = ss[k], cornerT[k] = ts[k];
+    }
     empty = false;
 }
 
@@ -238,6 +257,50 @@ void cEffectImpostor::DrawRegion(int columns, int rows, float left, float right,
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
     bindFramebuffer(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(boundFramebuffer));
     glPopAttrib();
+}
+
+// A texel holds light when it differs from the cleared colour in red, green
+// or blue. The square's texture is sampled between the four nearest texels,
+// so a pixel reads a lit texel when its point lies within a texel's width of
+// that texel's middle: the rectangle bounds those points, a hundredth of a
+// texel wide of them, in texels of the region. Outside it every pixel reads
+// the cleared colour alone, which the square's blend leaves as it was.
+bool cEffectImpostor::FindLight(int columns, int rows, float& uLow, float& uHigh, float& vLow, float& vHigh)
+{
+    const std::size_t bytes = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) * 4;
+    if (readBack.size() < bytes)
+        readBack.resize(bytes);
+    GLint boundFramebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &boundFramebuffer);
+    bindFramebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glReadPixels(0, 0, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, readBack.data());
+    glPopClientAttrib();
+    bindFramebuffer(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(boundFramebuffer));
+
+    const unsigned char cleared = blend == Blend::Adds ? 0 : 255;
+    int iLow = INT_MAX, iHigh = INT_MIN, jLow = INT_MAX, jHigh = INT_MIN;
+    const unsigned char* texel = readBack.data();
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i, texel += 4) {
+            if (texel[0] == cleared && texel[1] == cleared && texel[2] == cleared)
+                continue;
+            iLow = std::min(iLow, i), iHigh = std::max(iHigh, i);
+            jLow = std::min(jLow, j), jHigh = std::max(jHigh, j);
+        }
+    if (iLow > iHigh)
+        return false;
+    // Texel i spans i..i+1 and is read from i - 0.5 to i + 1.5. The square's
+    // edges run through the margin texels' middles: the rectangle stays
+    // within them.
+    constexpr float kWide = 0.01f;
+    uLow = std::max(iLow - 0.5f - kWide, 0.5f), uHigh = std::min(iHigh + 1.5f + kWide, columns - 0.5f);
+    vLow = std::max(jLow - 0.5f - kWide, 0.5f), vHigh = std::min(jHigh + 1.5f + kWide, rows - 0.5f);
+    return true;
 }
 
 void cEffectImpostor::RenderFlat(const cParticleVertex* quads, int count, int picture, float x0, float z0, float x1,

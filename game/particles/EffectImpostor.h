@@ -63,7 +63,9 @@ public:
 
     // Adds to batch the square that shows the last rendered region at the
     // place moved by (dx, dy, dz) from the origin: four corners in the
-    // plane facing the camera, white. Nothing when the impostor is empty.
+    // plane facing the camera, white. For a region laid out by Render, the
+    // square is cut down to the rectangle where the region holds light.
+    // Nothing when the impostor is empty.
     void AppendSquare(float dx, float dy, float dz, std::vector<cParticleVertex>& batch) const;
 
     // Draws squares made by AppendSquare with the impostor's texture and the
@@ -74,12 +76,20 @@ public:
     // The texture (for tests).
     unsigned Texture() const { return texture.Gl(); }
 
+    // Whether Render cuts the square down to the part of the region that
+    // holds light (on unless a test compares it with the whole square).
+    bool trimToLight = true;
+
 private:
     // Draws count corners of quads into the region of columns x rows
     // texels, which shows left..right, bottom..top of the view's x and y
     // (view: a model-view matrix), cleared and blended for `blend`.
     void DrawRegion(int columns, int rows, float left, float right, float bottom, float top, const float* view,
                     int picture, const cParticleVertex* quads, int count);
+    // Reads the region back and finds the rectangle, in texels, that every
+    // pixel reading a texel that holds light lies in. False when no texel
+    // holds light.
+    bool FindLight(int columns, int rows, float& uLow, float& uHigh, float& vLow, float& vHigh);
 
     unsigned framebuffer = 0;
     cTexture texture;
@@ -91,6 +101,9 @@ private:
     float s0 = 0.0f, s1 = 0.0f, t0 = 0.0f, t1 = 0.0f;
     cVector3 corner[4] = {};
     float cornerS[4] = {}, cornerT[4] = {};
+    // The region as read back for FindLight, kept so that nothing is
+    // allocated per frame.
+    std::vector<unsigned char> readBack;
     // The layout's own vertices, kept so that rendering allocates nothing
     // once it has held the most particles the effect shows.
     std::vector<cParticleVertex> vertices;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "BoardText.h"
 #include "Camera.h"
@@ -18,6 +19,7 @@
 #include "ParticleSystem.h"
 #include "Random.h"
 #include "Shell.h"
+#include "TestImages.h"
 
 namespace {
 
@@ -531,8 +533,9 @@ protected:
     // the camera `digit`, the ball rolling through a row of flames (which
     // leaves smoke behind), drawn with or without impostors. Returns the
     // pictures of the frames from the fourth on, and the state the last
-    // frame left.
-    std::vector<std::vector<unsigned char>> Run(bool impostors, GlState* after)
+    // frame left. With `trim` off, the impostors' squares are shown whole
+    // rather than cut down to where their pictures hold light.
+    std::vector<std::vector<unsigned char>> Run(bool impostors, GlState* after, bool trim = true)
     {
         ClockFreeze(kStartClock);
         GlTestContext::Reset();
@@ -541,6 +544,7 @@ protected:
         auto game = Start("Fire");
         EXPECT_TRUE(game->flameImpostor.Ready());
         game->fireImpostors = impostors;
+        game->flameImpostor.trimToLight = game->smokeImpostor.trimToLight = trim;
         game->Keyboard(static_cast<unsigned char>('0' + GetParam()), 0, 0);
         game->SpecialKey(GLUT_KEY_RIGHT, 0, 0);
         std::vector<std::vector<unsigned char>> pictures;
@@ -579,8 +583,16 @@ protected:
                 WritePicture(kind + std::to_string(n) + ".jpg", 0, 0, 0);
         for (const char* side : {"front.jpg", "left.jpg", "right.jpg", "down.jpg"})
             WritePicture(side, 0, 0, 0);
-        WritePicture("Flame.jpg", 230, 160, 60);
-        WritePicture("Smoke.jpg", 200, 200, 200);
+        // Particle pictures lit in their middle only, black around it, as
+        // the game's own are: the effects' pictures hold light in part of
+        // their squares.
+        for (const auto& [name, r, g, b] : {std::tuple{"Flame.jpg", 230, 160, 60}, std::tuple{"Smoke.jpg", 200, 200, 200}}) {
+            TestImage picture(64, 64);
+            picture.Fill(0, 0, 64, 64, 0, 0, 0);
+            picture.Fill(20, 20, 24, 24, static_cast<unsigned char>(r), static_cast<unsigned char>(g),
+                         static_cast<unsigned char>(b));
+            folder.Write(std::string("textures/") + name, EncodeJpeg(picture));
+        }
         WriteSet("Fire", {BoardText({"B...F.F.F.....F.", "..F...F.....F...", "....F..W.F......", "F.........F.....",
                                  "......F.....F...", "..F.......F.....", "..............C."})});
     }
@@ -606,6 +618,31 @@ TEST_P(FireImpostors, ShowTheLightOfEveryParticleAtEveryTileAndLeaveNoStateBehin
         EXPECT_LT(error, 0.1);
     }
     EXPECT_TRUE(withImpostors == withParticles) << "a state change leaked out of the frame";
+}
+
+// The squares cut down to the light of their pictures show what the whole
+// squares show, but for rounding: a pixel left out is one whose part of the
+// picture is dark. (The effects here float above the floor: where a square
+// meets the floor, its cut corners give the depth test other values along
+// that line, so there a row of pixels may go either way.)
+TEST_P(FireImpostors, SquaresCutToTheirLightShowWhatTheWholeSquaresShow)
+{
+    const auto whole = Run(true, nullptr, false);
+    const auto cut = Run(true, nullptr, true);
+    ASSERT_EQ(whole.size(), cut.size());
+    const std::size_t pixels = whole.front().size() / 3;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i + 4));
+        ASSERT_EQ(whole[i].size(), cut[i].size());
+        std::size_t differing = 0;
+        for (std::size_t p = 0; p < pixels; ++p) {
+            int most = 0;
+            for (int c = 0; c < 3; ++c)
+                most = std::max(most, std::abs(whole[i][p * 3 + c] - cut[i][p * 3 + c]));
+            differing += most > 2;
+        }
+        EXPECT_EQ(differing, 0u) << "of " << pixels << " pixels";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cameras, FireImpostors, ::testing::Values(1, 2, 3, 4, 5, 6, 7),
