@@ -166,6 +166,10 @@ public:
 protected:
     void Note(AudioOp op, bool flag = false, float newVolume = 0.0f) const
     {
+        // Only a started log keeps events: the game's own sounds then cost
+        // no copy of their file name.
+        if (!logging)
+            return;
         AudioEvent event;
         event.op = op;
         event.file = file;

@@ -3,8 +3,8 @@
 // put back what the background keeps nor those that keep it anew (a key
 // changed the still part, the help's wave stepped on). Only operator new is
 // counted; CountedNew.cpp replaces it in this program alone. Keys are pressed
-// between the counted frames. (The congratulations are left out: each burst
-// plays the cannon, and the audio layer notes the sound's name in a string.)
+// between the counted frames. The congratulations burst again and again, each
+// burst playing the cannon.
 #include <GL/freeglut.h>
 
 #include <functional>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Clock.h"
+#include "Congratulations.h"
 #include "CountedNew.h"
 #include "GameChoice.h"
 #include "Help.h"
@@ -65,6 +66,9 @@ const AllocationCase kCases[] = {
              s.SpecialKey(frame % 100 == 25 ? GLUT_KEY_LEFT : GLUT_KEY_RIGHT, 0, 0);
      }},
     {"Help", [](RefPtr<AudioDevice> d, cSettings&) { return std::make_unique<cHelp>(d, 1.0f); },
+     [](cStage&, int) {}},
+    {"Congratulations",
+     [](RefPtr<AudioDevice> d, cSettings&) { return std::make_unique<cCongratulations>(d, 1.0f); },
      [](cStage&, int) {}},
 };
 
