@@ -3,9 +3,11 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "Clock.h"
 #include "GlTestContext.h"
@@ -74,4 +76,11 @@ std::vector<int> PixelOf(const cCamera& camera, double x, double y, double z)
     const auto p = OnScreen(camera, x, y, z);
     std::vector<unsigned char> rgb = GlTestContext::Pixel(p[0], p[1]);
     return {rgb[0], rgb[1], rgb[2]};
+}
+
+bool GameTest::WaitForBestSearch(const cGame& game)
+{
+    for (int i = 0; i < 2000 && !game.BestSearchDone(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return game.BestSearchDone();
 }

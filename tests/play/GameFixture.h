@@ -48,4 +48,9 @@ protected:
     static void Settle(cGame& game, std::uint32_t ms = 15);
     // An arrow key (GLUT code), then frames until the piece rests.
     static void Push(cGame& game, int key, std::uint32_t ms = 15);
+    // Waits (up to ten seconds) for the level's best-count search to end,
+    // after which the corner shows its count for good: two runs compared
+    // frame by frame must both wait, or one may show the count and the
+    // other not. True when it ended.
+    static bool WaitForBestSearch(const cGame& game);
 };

@@ -7,11 +7,9 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "BoardText.h"
 #include "Clock.h"
@@ -201,8 +199,7 @@ TEST_F(GameTest, TheBestCountIsTheSolversFewestPushesAndSolvingInItGivesTheBigBu
     auto game = Start("Best");
     // The search runs on its own thread: wait for it without letting the
     // frames wait.
-    for (int i = 0; i < 2000 && game->BestCount() < 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(WaitForBestSearch(*game));
     EXPECT_EQ(game->BestCount(), 1);
     Push(*game, GLUT_KEY_RIGHT);
     EXPECT_EQ(game->levelIndex, 1);
@@ -223,8 +220,7 @@ TEST_F(GameTest, ALevelSolvedInMoreSlidesThanTheBestGetsTheSmallBursts)
     WriteSet("Best", {level, kUndoLevel});
     folder.Write("Ini/Game.ini", ReadFile(CALBRA_DIST_DIR "/Ini/Game.ini"));
     auto game = Start("Best");
-    for (int i = 0; i < 2000 && game->BestCount() < 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(WaitForBestSearch(*game));
     ASSERT_EQ(game->BestCount(), 1);
     Play(*game, "EDER"); // the crate out of the way first: two pushes
     EXPECT_EQ(game->levelIndex, 1);
@@ -240,9 +236,7 @@ TEST_F(GameTest, ASearchThatRunsOutOfPositionsShowsNoBest)
     game->bestSearchStates = 1;
     Push(*game, GLUT_KEY_RIGHT);
     ASSERT_EQ(game->levelIndex, 1);
-    for (int i = 0; i < 2000 && !game->BestSearchDone(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(game->BestSearchDone());
+    ASSERT_TRUE(WaitForBestSearch(*game));
     EXPECT_EQ(game->BestCount(), -1);
 }
 

@@ -542,6 +542,7 @@ protected:
         SetScreenGlState();
         OnReshape(GlTestContext::Width(), GlTestContext::Height());
         auto game = Start("Fire");
+        EXPECT_TRUE(WaitForBestSearch(*game));
         EXPECT_TRUE(game->flameImpostor.Ready());
         game->fireImpostors = impostors;
         game->flameImpostor.trimToLight = game->smokeImpostor.trimToLight = trim;
@@ -664,6 +665,7 @@ protected:
         SetScreenGlState();
         OnReshape(GlTestContext::Width(), GlTestContext::Height());
         auto game = Start("Yard");
+        EXPECT_TRUE(WaitForBestSearch(*game));
         game->backdropAroundBoard = around;
         if (GetParam() > 0) {
             game->Keyboard(static_cast<unsigned char>('0' + GetParam()), 0, 0);
