@@ -152,6 +152,12 @@ int main(int argc, char** argv)
     if (still > 0) {
         for (int i = 0; i < 5; ++i)
             glutMainLoopEvent();
+        // A level past the end of the set ends the game at once, and the
+        // shell has put the next screen in its place.
+        if (currentStage != game) {
+            std::fprintf(stderr, "%s: no level %d in %s (the first is 0)\n", argv[0], level, set.c_str());
+            return 1;
+        }
         const int status = StillFrames(*game, still, stillFile, width, height);
         delete game;
         currentStage = nullptr;
