@@ -90,9 +90,7 @@ protected:
             Effect("Intro", "texture=textures/Spark.jpg\npos.x=0\nlifeMin=300\nlifeMax=300\n") +
             Effect("Intro2", "texture=textures/Spark.jpg\npos.x=0\nduration=0\nlifeMin=300\nlifeMax=300\n") +
             Effect("Intro3", "texture=textures/Spark.jpg\npos.x=0\nduration=0\nlifeMin=300\nlifeMax=300\n");
-        for (const char* ini : {"Ini/Menu.ini", "Ini/Partie.ini", "Ini/OptionsPS.ini", "Ini/Congratulations.ini",
-                                "Ini/Intro.ini"})
-            folder.Write(ini, effects);
+        WriteFrontEffects(effects);
         folder.Write("Ini/Options.ini", "[Music]\nVolume=5\n[Sound]\nVolume=5\n");
         WriteSet("A.niv", 192 * 6);
         folder.Write("Ini/Niveaux.ini", "[A]\nMax=4\nNb=2\n");

@@ -52,9 +52,7 @@ protected:
             return;
         WriteFrontPictures(200, 100, 50);
         const std::string effect = Effect("Explosion", "texture=textures/Spark.jpg\n");
-        for (const char* ini : {"Ini/Menu.ini", "Ini/Partie.ini", "Ini/OptionsPS.ini", "Ini/Congratulations.ini",
-                                "Ini/Intro.ini"})
-            folder.Write(ini, effect + Effect("Option", "texture=textures/Spark.jpg\n"));
+        WriteFrontEffects(effect + Effect("Option", "texture=textures/Spark.jpg\n"));
         WriteSet("Set.niv", 2048);
     }
 };

@@ -94,6 +94,13 @@ void ScreenTest::WriteFrontPictures(int r, int g, int b) const
         WritePicture(picture, r, g, b);
 }
 
+void ScreenTest::WriteFrontEffects(const std::string& sections) const
+{
+    for (const char* file : {"Ini/Menu.ini", "Ini/Partie.ini", "Ini/OptionsPS.ini", "Ini/Congratulations.ini",
+                             "Ini/Intro.ini"})
+        folder.Write(file, sections);
+}
+
 void SetView(int width, int height)
 {
     glViewport(0, 0, width, height);

@@ -43,6 +43,8 @@ protected:
     static std::vector<int> Centre();
     // Every picture the front screens load, each plain in this colour.
     void WriteFrontPictures(int r, int g, int b) const;
+    // Every effect file the front screens load, each holding these sections.
+    void WriteFrontEffects(const std::string& sections) const;
 };
 
 // The view the game's reshape sets for a window of width x height: the
