@@ -84,3 +84,14 @@ bool GameTest::WaitForBestSearch(const cGame& game)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return game.BestSearchDone();
 }
+
+std::unique_ptr<cGame> GameTest::StartAfresh(const std::string& set)
+{
+    ClockFreeze(kStartClock);
+    GlTestContext::Reset();
+    SetScreenGlState();
+    OnReshape(GlTestContext::Width(), GlTestContext::Height());
+    auto game = Start(set);
+    EXPECT_TRUE(WaitForBestSearch(*game));
+    return game;
+}

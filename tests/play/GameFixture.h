@@ -53,4 +53,8 @@ protected:
     // frame by frame must both wait, or one may show the count and the
     // other not. True when it ended.
     static bool WaitForBestSearch(const cGame& game);
+    // The screen on a fresh context, with the clock frozen at kStartClock,
+    // once its search has ended: two runs compared frame by frame begin
+    // alike.
+    std::unique_ptr<cGame> StartAfresh(const std::string& set);
 };

@@ -537,12 +537,7 @@ protected:
     // rather than cut down to where their pictures hold light.
     std::vector<std::vector<unsigned char>> Run(bool impostors, GlState* after, bool trim = true)
     {
-        ClockFreeze(kStartClock);
-        GlTestContext::Reset();
-        SetScreenGlState();
-        OnReshape(GlTestContext::Width(), GlTestContext::Height());
-        auto game = Start("Fire");
-        EXPECT_TRUE(WaitForBestSearch(*game));
+        auto game = StartAfresh("Fire");
         EXPECT_TRUE(game->flameImpostor.Ready());
         game->fireImpostors = impostors;
         game->flameImpostor.trimToLight = game->smokeImpostor.trimToLight = trim;
@@ -660,12 +655,7 @@ class BackdropAroundBoard : public GameTest, public ::testing::WithParamInterfac
 protected:
     std::vector<std::vector<unsigned char>> Run(bool around)
     {
-        ClockFreeze(kStartClock);
-        GlTestContext::Reset();
-        SetScreenGlState();
-        OnReshape(GlTestContext::Width(), GlTestContext::Height());
-        auto game = Start("Yard");
-        EXPECT_TRUE(WaitForBestSearch(*game));
+        auto game = StartAfresh("Yard");
         game->backdropAroundBoard = around;
         if (GetParam() > 0) {
             game->Keyboard(static_cast<unsigned char>('0' + GetParam()), 0, 0);
