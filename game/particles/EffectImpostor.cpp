@@ -6,10 +6,8 @@
 
 #include <algorithm>
 #include <climits>
-
 #include <cmath>
 #include <cstring>
-#include <cstdlib>
 
 namespace {
 
