@@ -24,9 +24,6 @@
 
 namespace {
 
-// Travel of a sliding piece: 20 tiles a second along its direction.
-constexpr float kSlideSpeed = 0.02f;
-
 // Positions the best-count search may visit before it gives up: about two
 // seconds on one core at worst; the shipped levels need a few thousand.
 constexpr std::size_t kBestSearchStates = 200'000;

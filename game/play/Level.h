@@ -15,6 +15,9 @@
 constexpr int kBoardColumns = 16;
 constexpr int kBoardRows = 12;
 constexpr int kBoardSize = kBoardColumns * kBoardRows;
+// Travel of a sliding piece, tiles per millisecond along its direction: 20
+// tiles a second.
+constexpr float kSlideSpeed = 0.02f;
 
 // A piece position: x = column, y = row; whole numbers at rest.
 struct cVec2 {

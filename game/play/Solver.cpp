@@ -8,8 +8,8 @@
 
 namespace {
 
-// The game's travel speed, tiles per millisecond.
-const cVec2 kSpeed{0.02f, 0.02f};
+// The game's travel speed.
+const cVec2 kSpeed{kSlideSpeed, kSlideSpeed};
 // One call of this many milliseconds carries a piece further than the board
 // is wide, so a single Move ends every push.
 constexpr int kLongStep = 1000;
