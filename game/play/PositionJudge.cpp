@@ -6,8 +6,6 @@
 
 namespace {
 
-// The game's travel speed, tiles per millisecond.
-constexpr float kPushSpeed = 0.02f;
 const std::int8_t kDx[4] = {-1, 0, 1, 0};
 const std::int8_t kDy[4] = {0, -1, 0, 1};
 
@@ -44,9 +42,9 @@ std::string PushedBoard(const char* board, bool ball, eAction direction)
     const int d = static_cast<int>(direction);
     // One step longer than the board carries the piece to its stop; the
     // loop guards against a Move that would take more than one call.
-    const int longStep = static_cast<int>(2.0f * kBoardColumns / kPushSpeed);
+    const int longStep = static_cast<int>(2.0f * kBoardColumns / kSlideSpeed);
     for (int call = 0; call < kBoardSize; ++call)
-        if (level.Move(piece, kDx[d], kDy[d], {kPushSpeed, kPushSpeed}, longStep) & cLevel::kStopped)
+        if (level.Move(piece, kDx[d], kDy[d], {kSlideSpeed, kSlideSpeed}, longStep) & cLevel::kStopped)
             break;
     after.assign(level.board, kBoardSize);
     return after;
