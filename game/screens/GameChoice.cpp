@@ -94,6 +94,18 @@ void cGameChoice::ReadEntry()
     char label[16];
     std::snprintf(label, sizeof label, "%d %s", count, count == 1 ? "level" : "levels");
     countLabel = label;
+
+    records.clear();
+    int solved = 0;
+    for (int level = 0; level < count; ++level) {
+        records.push_back(ReadLevelRecord(setName, level));
+        solved += records.back().solved;
+    }
+    solvedLabel.clear();
+    if (solved > 0 && solved == count)
+        solvedLabel = "All " + std::to_string(count) + " solved";
+    else if (solved > 0)
+        solvedLabel = std::to_string(solved) + " of " + std::to_string(count) + " solved";
 }
 
 void cGameChoice::StartSearch()
@@ -207,6 +219,11 @@ void cGameChoice::DrawSetAndChooser(float f) const
     font->Print(setName.c_str(), 0, true);
     glTranslatef(0.0f, -1.0f, 0.0f);
     font->Print(countLabel.c_str(), 0, true);
+    if (!solvedLabel.empty()) {
+        glTranslatef(0.0f, -0.8f, 0.0f);
+        glScalef(0.6f, 0.6f, 0.6f);
+        DrawSolvedCount(1.0f - f);
+    }
     glPopMatrix();
 
     if (levelIndex >= 0) {
@@ -227,7 +244,33 @@ void cGameChoice::DrawSetAndChooser(float f) const
         char number[12];
         std::snprintf(number, sizeof number, "%d", static_cast<int>(levelIndex));
         font->Print(number, 0, true);
+        // The level's record, centred under the number.
+        glTranslatef(0.13f / 0.7f, -0.5f / 0.7f, 0.0f);
+        glScalef(0.32f, 0.32f, 0.32f);
+        DrawLevelRecord();
         glPopMatrix();
+    }
+}
+
+void cGameChoice::DrawSolvedCount(float alpha) const
+{
+    if (solvedLabel.compare(0, 4, "All ") == 0)
+        glColor4f(1.0f, 0.85f, 0.2f, alpha);
+    font->Print(solvedLabel.c_str(), 0, true);
+}
+
+void cGameChoice::DrawLevelRecord() const
+{
+    if (levelIndex < 0 || levelIndex >= static_cast<std::int32_t>(records.size()))
+        return;
+    const cLevelRecord& record = records[static_cast<std::size_t>(levelIndex)];
+    if (record.solved) {
+        glColor4f(1.0f, 0.85f, 0.2f, 1.0f);
+        const std::string line = "Solved, best " + std::to_string(record.fewestMoves);
+        font->Print(line.c_str(), 0, true);
+    } else {
+        glColor4f(1.0f, 1.0f, 1.0f, 0.8f);
+        font->Print("Not solved yet", 0, true);
     }
 }
 
