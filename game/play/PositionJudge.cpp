@@ -108,33 +108,70 @@ cPositionJudge::cPositionJudge(std::size_t maxStates) : maxStates(maxStates) {}
 
 cPositionJudge::~cPositionJudge()
 {
-    Stop();
+    if (!worker.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        searchStop.request_stop();
+    }
+    worker.request_stop();
+    worker.join();
 }
 
 void cPositionJudge::Start(const char* newBoard, bool active)
 {
-    Stop();
-    board.assign(newBoard, kBoardSize);
+    std::memcpy(board.data(), newBoard, kBoardSize);
     ballActive = active;
-    ready.store(false, std::memory_order_release);
-    worker = std::jthread([this, record = board, active, budget = maxStates](std::stop_token stop) {
-        cSolveOptions options;
-        options.maxStates = budget;
-        options.stop = stop;
-        const cVerdict found = JudgePosition(record.data(), active, options);
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            verdict = found;
-        }
-        ready.store(found.kind != cVerdict::eKind::Stopped, std::memory_order_release);
-    });
+    started = true;
+    {
+        // Under the lock, so that no verdict of an earlier position can
+        // come in after it.
+        std::lock_guard<std::mutex> guard(lock);
+        ready.store(false, std::memory_order_release);
+        asked = board;
+        askedBallActive = active;
+        ++askedGeneration;
+        pending = true;
+        searchStop.request_stop();
+    }
+    if (!worker.joinable())
+        worker = std::jthread([this](std::stop_token quit) { Work(quit); });
+    wake.notify_one();
 }
 
 void cPositionJudge::Stop()
 {
-    if (worker.joinable()) {
-        worker.request_stop();
-        worker.join();
+    started = false;
+    std::lock_guard<std::mutex> guard(lock);
+    ready.store(false, std::memory_order_release);
+    ++askedGeneration;
+    pending = false;
+    searchStop.request_stop();
+}
+
+void cPositionJudge::Work(std::stop_token quit)
+{
+    std::unique_lock<std::mutex> guard(lock);
+    for (;;) {
+        wake.wait(guard, quit, [&] { return pending; });
+        if (quit.stop_requested())
+            return;
+        pending = false;
+        const std::uint64_t generation = askedGeneration;
+        const std::array<char, kBoardSize> record = asked;
+        const bool active = askedBallActive;
+        searchStop = std::stop_source();
+        cSolveOptions options;
+        options.maxStates = maxStates;
+        options.stop = searchStop.get_token();
+        guard.unlock();
+        const cVerdict found = JudgePosition(record.data(), active, options);
+        guard.lock();
+        // A verdict for a position asked for since, or stopped, is dropped.
+        if (generation == askedGeneration && found.kind != cVerdict::eKind::Stopped) {
+            verdict = found;
+            ready.store(true, std::memory_order_release);
+        }
     }
 }
 

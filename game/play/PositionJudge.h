@@ -5,11 +5,15 @@
 //
 // cPositionJudge asks on a worker thread of its own, so that the drawing
 // thread never waits for the search: a new position stops the search of the
-// one before (within one expanded position) and joins it before starting.
+// one before (within one expanded position), and only the verdict of the
+// last position asked for is kept.
 #pragma once
+#include "Level.h"
 #include "Solver.h"
 
+#include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <mutex>
 #include <stop_token>
@@ -46,28 +50,46 @@ class cPositionJudge {
 public:
     // Positions each search may visit before it gives up.
     explicit cPositionJudge(std::size_t maxStates);
+    // Stops the search under way and waits for the worker to end.
     ~cPositionJudge();
     cPositionJudge(const cPositionJudge&) = delete;
     cPositionJudge& operator=(const cPositionJudge&) = delete;
 
-    // Stops the search under way, if any, and judges this position.
+    // Stops the search under way, if any, and judges this position. The
+    // worker is made at the first call and then kept, so that later calls
+    // allocate nothing on the caller's thread.
     void Start(const char* board, bool ballActive);
-    // Stops the search under way and waits for its thread to end.
+    // Stops the search under way; its verdict never comes.
     void Stop();
     // The verdict of the last position started has come.
     bool Ready() const { return ready.load(std::memory_order_acquire); }
     // The verdict, when Ready; Stopped before.
     cVerdict Verdict() const;
-    // The board judged last (or being judged); empty before the first Start.
-    const std::string& Board() const { return board; }
+    // The position judged last (or being judged), with Started: false
+    // before the first Start and after Stop.
+    bool Started() const { return started; }
+    const char* Board() const { return board.data(); }
     bool BallActive() const { return ballActive; }
 
 private:
-    std::size_t maxStates;
-    std::string board;
+    void Work(std::stop_token quit);
+
+    const std::size_t maxStates;
+    // The caller's side: the position asked for last.
+    std::array<char, kBoardSize> board{};
     bool ballActive = true;
-    std::jthread worker;
+    bool started = false;
     std::atomic<bool> ready{false};
+
+    // Shared with the worker, under lock.
     mutable std::mutex lock;
+    std::condition_variable_any wake;
+    std::array<char, kBoardSize> asked{};
+    bool askedBallActive = true;
+    std::uint64_t askedGeneration = 0; // raised by every Start and Stop
+    bool pending = false;              // a position waits for the worker
+    std::stop_source searchStop;       // stops the search under way
     cVerdict verdict;
+
+    std::jthread worker; // last: stopped and joined before the rest goes
 };

@@ -132,7 +132,7 @@ TEST(PositionJudge, WorkerGivesTheVerdictOfTheLastPositionStarted)
     for (int i = 0; i < 5000 && !judge.Ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(judge.Ready());
     EXPECT_EQ(cVerdict::eKind::DeadEnd, judge.Verdict().kind);
-    EXPECT_EQ(dead, judge.Board());
+    EXPECT_EQ(dead, std::string(judge.Board(), kBoardSize));
     // Stopped before its answer, a search gives none.
     judge.Start(kOneWay.data(), true);
     judge.Stop();
