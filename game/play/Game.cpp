@@ -8,11 +8,14 @@
 
 #include "Clock.h"
 #include "Font.h"
+#include "KeptLevel.h"
 #include "Keys.h"
 #include "ParticleManager.h"
 #include "ParticleSystem.h"
 #include "Progress.h"
+#include "Records.h"
 #include "SetFile.h"
+#include "Settings.h"
 #include "Texture.h"
 
 // Keys, rules and level loading. The scene's lists and pictures are built in
@@ -25,6 +28,12 @@ namespace {
 // get their own.
 constexpr int kBurstInstances = 6;
 
+// A level can be played when it holds a ball and a crate.
+bool HasBothPieces(const char* board)
+{
+    return std::memchr(board, 'B', kBoardSize) && std::memchr(board, 'C', kBoardSize);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -33,6 +42,9 @@ constexpr int kBurstInstances = 6;
 cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> device, float soundVolume)
     : cStage(std::move(device), soundVolume), levelIndex(levelIndex), setName(KeptSetName(setName))
 {
+    // The dead-end warning needs every position judged; without it the
+    // solver is asked only for hints.
+    session.judgeEveryPosition = ReadDeadEndWarning();
     OpenSoundEffect(this->device, "./Wavs/ball.wav", soundVolume, ballSound);
     OpenSoundEffect(this->device, "./Wavs/cube.wav", soundVolume, crateSound);
     OpenSoundEffect(this->device, "./Wavs/Calbra.wav", soundVolume, flameSound);
@@ -86,6 +98,13 @@ cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> dev
     moveSoundPending = false;
 
     LoadLevel(true);
+
+    // The level left unsolved in this set comes back as it was, when it is
+    // the one started and its board is still the one it was played on.
+    cKeptLevel kept;
+    if (played && !finished && ReadKeptLevel(this->setName, kept) && kept.levelIndex == this->levelIndex &&
+        std::memcmp(kept.board.data(), session.StartBoard(), kBoardSize) == 0)
+        session.Resume(kept.steps, kept.hints);
 }
 
 void cGame::LoadLevel(bool first)
@@ -107,17 +126,13 @@ void cGame::LoadLevel(bool first)
                 return;
             }
             // The end of the set: the last level read stays the one recorded.
+            // A skip never gets here (it checks first), nor completes a set.
             --levelIndex;
-            setCompleted = true;
+            setCompleted = !skipping;
             Keyboard(keys::Escape, 0, 0);
             return;
         }
-        bool ball = false, crate = false;
-        for (char tile : model.board) {
-            ball = ball || tile == 'B';
-            crate = crate || tile == 'C';
-        }
-        if (ball && crate)
+        if (HasBothPieces(model.board))
             break;
         // Without both pieces the level cannot be played: it is passed over
         // as solved, and the pieces' positions (left as they were by the
@@ -126,7 +141,7 @@ void cGame::LoadLevel(bool first)
 
     if (played)
         DeleteLevelScene();
-    if (!first)
+    if (!first && !skipping)
         PlaySound(applauseSound, false);
     BuildScene();
     played = true;
@@ -143,6 +158,74 @@ bool cGame::Undo()
         return false;
     dirX = 0;
     dirY = 0;
+    return true;
+}
+
+bool cGame::Redo()
+{
+    if (moving || !session.Redo())
+        return false;
+    dirX = 0;
+    dirY = 0;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Records, the level kept, skipping
+
+void cGame::RecordSolvedLevel()
+{
+    const int moves = session.MoveCount();
+    const int hints = session.HintsUsed();
+    const cLevelRecord before = RecordSolve(setName, levelIndex, moves, hints > 0);
+    ForgetKeptLevel(setName);
+    const int best = session.BestCount();
+    int length = std::snprintf(solvedLine, sizeof solvedLine, "Solved in %d %s", moves, moves == 1 ? "move" : "moves");
+    if (best >= 0)
+        length += std::snprintf(solvedLine + length, sizeof solvedLine - length, ", best %d", best);
+    if (hints > 0)
+        length += std::snprintf(solvedLine + length, sizeof solvedLine - length, ", %d %s", hints,
+                                hints == 1 ? "hint" : "hints");
+    if (before.solved && moves < before.fewestMoves)
+        std::snprintf(solvedLine + length, sizeof solvedLine - length, " - New record");
+    solvedLineTime = timeGetTime();
+}
+
+void cGame::KeepLevelInProgress()
+{
+    const std::string steps = session.Steps();
+    if (!played || steps.empty() || model.IsSolved()) {
+        ForgetKeptLevel(setName);
+        return;
+    }
+    cKeptLevel kept;
+    kept.levelIndex = levelIndex;
+    kept.hints = session.HintsUsed();
+    kept.board.assign(session.StartBoard(), kBoardSize);
+    kept.steps = steps;
+    WriteKeptLevel(setName, kept);
+}
+
+bool cGame::SkipLevel()
+{
+    if (moving)
+        return false;
+    // Only to a level that can be played: skipping never ends the set.
+    cLevel next;
+    cVec2 ball, crate;
+    bool found = false;
+    for (int index = levelIndex + 1; !found && next.Read(SetFileName(setName), index, ball, crate); ++index)
+        found = HasBothPieces(next.board);
+    if (!found) {
+        notice = "The last level cannot be skipped";
+        noticeTime = timeGetTime();
+        return false;
+    }
+    std::snprintf(solvedLine, sizeof solvedLine, "Level %d skipped", levelIndex);
+    solvedLineTime = timeGetTime();
+    skipping = true;
+    LoadLevel(false);
+    skipping = false;
     return true;
 }
 
@@ -172,6 +255,14 @@ void cGame::Keyboard(unsigned char key, int, int)
     } else if (key == keys::BackSpace || key == 'u' || key == 'U') {
         if (Undo())
             PlaySound(changeSound, true);
+    } else if (key == 'y' || key == 'Y' || key == keys::CtrlY) {
+        if (Redo())
+            PlaySound(changeSound, true);
+    } else if (key == 'h' || key == 'H') {
+        if (!moving)
+            session.AskHint();
+    } else if (key == 'n' || key == 'N') {
+        SkipLevel();
     }
 }
 
@@ -220,8 +311,10 @@ cGame::~cGame()
     // The pictures and lists go with their members, while the window's
     // OpenGL context is still current.
 
-    if (played)
+    if (played) {
         RecordProgress(setName, levelIndex);
+        KeepLevelInProgress();
+    }
 
     applauseSound = nullptr;
     changeSound = nullptr;

@@ -76,13 +76,16 @@ void cGame::Draw()
             PlaySound(flameSound, false);
     }
 
+    session.Update();
     camera.Follow(ActivePosition(), elapsed);
     camera.LookAt();
     DrawScene();
     DrawOverlay();
 
-    if (!finished && !moving && model.IsSolved())
+    if (!finished && !moving && model.IsSolved()) {
+        RecordSolvedLevel();
         LoadLevel(false);
+    }
 }
 
 // Turns the ball by its travel since `before`, 163 degrees per tile, about
@@ -113,6 +116,7 @@ void cGame::DrawScene()
 
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     DrawActiveMarker();
+    DrawHintOnFloor();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
 
     glPushMatrix();
@@ -525,6 +529,7 @@ void cGame::DrawOverlay()
     }
     glPopMatrix();
     DrawLevelBanner(w, h, S);
+    DrawAidLines(w, h, S);
 
     glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -542,10 +547,10 @@ void cGame::DrawMoveCount(float S, float h)
     char text[48];
     const int best = session.BestCount();
     const int moveCount = session.MoveCount();
-    if (best >= 0)
-        std::snprintf(text, sizeof text, "Moves %d best %d", moveCount, best);
-    else
-        std::snprintf(text, sizeof text, "Moves %d", moveCount);
+    int length = best >= 0 ? std::snprintf(text, sizeof text, "Moves %d best %d", moveCount, best)
+                           : std::snprintf(text, sizeof text, "Moves %d", moveCount);
+    if (session.HintsUsed() > 0)
+        std::snprintf(text + length, sizeof text - length, " hints %d", session.HintsUsed());
     // "Level N" advances 0.625 of S per character; a little more than a
     // blank after it, at half its size.
     const float x = S * 0.5f + S * 0.625f * (static_cast<float>(std::strlen(caption)) + 0.5f);

@@ -116,7 +116,7 @@ cSlideStep cPlaySession::Slide(int elapsed)
             step.counted = true;
             redoHistory.clear();
             redoSteps.clear();
-            Settled();
+            Settled(true);
         }
     }
     return step;
@@ -129,7 +129,7 @@ bool cPlaySession::Switch()
     Record('s');
     level.ballActive = level.ballActive ? 0 : 1;
     // The board is the same: its verdict stands, only the hint goes.
-    hint = eHint::None;
+    hint = eHint::Idle;
     return true;
 }
 

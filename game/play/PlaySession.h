@@ -106,7 +106,7 @@ public:
     // dead-end warning needs it); otherwise only when a hint is asked for.
     bool judgeEveryPosition = true;
     enum class eHint : std::uint8_t {
-        None,     // no hint asked for since the last step
+        Idle,     // no hint asked for since the last step
         Thinking, // asked for; the solver has not answered yet
         Step,     // HintStep() holds the next step of a shortest solution
         DeadEnd,  // no way out: nothing to hint
@@ -125,8 +125,12 @@ public:
     // Hints shown in this level, each position counting once.
     int HintsUsed() const { return hintsUsed; }
     // The position at rest can no longer be solved, as the solver found;
-    // false until it has answered.
+    // false until it has answered. Once found it stays through the slides
+    // that follow (no slide leads out of a dead end) until an undo, a redo,
+    // a restart or a new level.
     bool DeadEnd() const;
+    // The solver is judging the position on the board and has not answered.
+    bool VerdictPending() const;
 
     bool Sliding() const { return sliding; }
     // Slides of this level that moved a piece (a push against an obstacle is
@@ -166,8 +170,9 @@ private:
     void Load(const cPosition& position);
     // Keeps the position for undo before a switch or a restart (step).
     void Record(char step);
-    // A step brought a new position to rest: the hint goes, the judge starts.
-    void Settled();
+    // A step brought a new position to rest (slid: by a slide): the hint
+    // goes, the judge starts.
+    void Settled(bool slid = false);
     bool KnownFitsBoard() const;
 
     // One letter per entry of history and of redoHistory.
@@ -175,13 +180,14 @@ private:
 
     // The hint and the verdict of the position judged last.
     cPositionJudge judge{kBestSearchStates};
-    eHint hint = eHint::None;
+    eHint hint = eHint::Idle;
     int hintsUsed = 0;
     cVerdict known;                            // the verdict of knownBoard
     std::array<char, kBoardSize> knownBoard{}; // the board it was given for
     bool knownBallActive = true;
     bool knownValid = false;
     bool hintCounted = false; // the hint of this position has been counted
+    bool deadEnd = false;     // see DeadEnd()
 
     // The search's results, written by its thread. The thread is declared
     // last, so that it is stopped and joined before the results go.

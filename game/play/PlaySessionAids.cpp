@@ -10,9 +10,11 @@
 // ---------------------------------------------------------------------------
 // Hint and verdict
 
-void cPlaySession::Settled()
+void cPlaySession::Settled(bool slid)
 {
-    hint = eHint::None;
+    hint = eHint::Idle;
+    // A slide keeps a dead end; every other step is judged again.
+    deadEnd = deadEnd && slid;
     hintCounted = false;
     if (judgeEveryPosition)
         judge.Start(level.board, level.ballActive != 0);
@@ -29,7 +31,7 @@ void cPlaySession::AskHint()
 {
     if (sliding)
         return;
-    if (hint == eHint::None)
+    if (hint == eHint::Idle)
         hint = eHint::Thinking;
     // The verdict at hand serves when it was given for this board, and for
     // this active piece when it names a step (which prefers that piece).
@@ -51,6 +53,8 @@ void cPlaySession::Update()
         knownBallActive = judge.BallActive();
         knownValid = true;
     }
+    if (!sliding && KnownFitsBoard())
+        deadEnd = known.kind == cVerdict::eKind::DeadEnd;
     if (hint != eHint::Thinking || sliding || !KnownFitsBoard())
         return;
     if (known.kind == cVerdict::eKind::Solvable) {
@@ -69,7 +73,13 @@ void cPlaySession::Update()
 
 bool cPlaySession::DeadEnd() const
 {
-    return !sliding && KnownFitsBoard() && known.kind == cVerdict::eKind::DeadEnd;
+    return deadEnd;
+}
+
+bool cPlaySession::VerdictPending() const
+{
+    return !sliding && judge.Started() && !judge.Ready() &&
+           std::memcmp(judge.Board(), level.board, kBoardSize) == 0;
 }
 
 // ---------------------------------------------------------------------------

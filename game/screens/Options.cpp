@@ -4,7 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <string>
+#include <cstdio>
 
 #include "Font.h"
 #include "Keys.h"
@@ -148,8 +148,9 @@ void cOptions::DrawText() const
             glScalef(0.1667f, 0.1667f, 0.1667f);
         }
         if (row == 6) {
-            const std::string label = std::string(kLabels[kWarningEntry]) + (deadEndWarning ? ": On" : ": Off");
-            font->Print(label.c_str(), 0, true);
+            char label[32];
+            std::snprintf(label, sizeof label, "%s: %s", kLabels[kWarningEntry], deadEndWarning ? "On" : "Off");
+            font->Print(label, 0, true);
         } else if (row < 4) {
             font->Print(kLabels[row], 0, true);
         } else {

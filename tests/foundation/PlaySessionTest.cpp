@@ -414,7 +414,7 @@ TEST(PlaySession, HintsFollowedStepByStepSolveTheLevelInTheBestCountAndAreCounte
             EXPECT_EQ(++hints, table.session.HintsUsed());
             if (step.pushBall != (table.level.ballActive != 0)) table.Play("E");
             table.Play(std::string(1, "LURD"[static_cast<int>(step.direction)]));
-            EXPECT_EQ(cPlaySession::eHint::None, table.session.Hint()) << "a step ends the hint";
+            EXPECT_EQ(cPlaySession::eHint::Idle, table.session.Hint()) << "a step ends the hint";
         }
         EXPECT_TRUE(table.level.IsSolved());
         EXPECT_EQ(slidesLeft, table.session.MoveCount() - before) << "the fewest slides from where the hints began";
