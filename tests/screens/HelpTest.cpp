@@ -142,8 +142,8 @@ std::string MarkedHelpPage()
 } // namespace
 
 // The painted page on the rippling sheet, at 640 x 480 (the shape of
-// 800 x 600): the wave bends the lines by several text lines near the top,
-// yet at every step of it the title keeps clear of all other text, and no
+// 800 x 600): the wave bends the lines near the top by several lines of
+// text, yet at every step of it the title keeps a line of its own, and no
 // text runs off the screen.
 TEST_F(HelpTest, ThePaintedPageKeepsItsTitleClearAndStaysOnScreenThroughTheWave)
 {
@@ -152,45 +152,35 @@ TEST_F(HelpTest, ThePaintedPageKeepsItsTitleClearAndStaysOnScreenThroughTheWave)
     folder.Write("textures/Texte.jpg", marked);
     cHelp help(device, 1.0f);
     const int w = GlTestContext::Width(), h = GlTestContext::Height();
-    // Room round the title's letters, in pixels of a 640 x 480 window: about
-    // a line of the body text above and below, and across the width of a few
-    // words on either side, so that no text beside the title reads as on its
-    // line.
-    constexpr int kAbove = 7, kBeside = 48;
+    // The rows of the screen the title's letters take, and a line of the
+    // body text (7 pixels at this size) above and below them, hold no other
+    // text: the title has a line of its own however the wave bends the sheet.
+    constexpr int kRoom = 7;
     for (int step = 0; step < cHelp::kWaveSteps; step += 3) {
         // 112 ms a step: the wave stands at this step.
         const std::vector<unsigned char> rgb = FrameAt(help, kStartClock + static_cast<std::uint32_t>(step) * 112);
-        auto red = [&](int x, int y) {
-            const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
-            return p[0] > 150 && p[1] < 100 && p[2] < 100;
-        };
-        auto green = [&](int x, int y) {
-            const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
-            return p[1] > 150 && p[0] < 100 && p[2] < 100;
-        };
-        int titlePixels = 0, textPixels = 0, nearest = kAbove + 1, atEdge = 0;
+        std::vector<int> titleInRow(h), textInRow(h);
+        int atEdge = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const bool edge = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
-                if (green(x, y)) {
-                    ++textPixels;
-                    atEdge += edge;
-                }
-                if (!red(x, y))
-                    continue;
-                ++titlePixels;
-                atEdge += edge;
-                for (int dy = -kAbove; dy <= kAbove; ++dy)
-                    for (int dx = -kBeside; dx <= kBeside; ++dx) {
-                        const int u = x + dx, v = y + dy;
-                        if (u >= 0 && v >= 0 && u < w && v < h && green(u, v))
-                            nearest = std::min(nearest, std::abs(dy));
-                    }
+                const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+                const bool title = p[0] > 150 && p[1] < 100 && p[2] < 100;
+                const bool text = p[1] > 150 && p[0] < 100 && p[2] < 100;
+                titleInRow[y] += title;
+                textInRow[y] += text;
+                atEdge += (title || text) && (x < 2 || y < 2 || x >= w - 2 || y >= h - 2);
             }
+        int titlePixels = 0, textPixels = 0, textBeside = 0;
+        for (int y = 0; y < h; ++y) {
+            titlePixels += titleInRow[y];
+            textPixels += textInRow[y];
+            if (titleInRow[y] > 0)
+                for (int v = std::max(0, y - kRoom); v <= std::min(h - 1, y + kRoom); ++v)
+                    textBeside += textInRow[v];
+        }
         EXPECT_GT(titlePixels, 100) << "step " << step;
         EXPECT_GT(textPixels, 20 * titlePixels) << "step " << step;
-        EXPECT_GT(nearest, kAbove) << "step " << step << ": text beside the title, " << nearest
-                                   << " pixels above or below its letters";
+        EXPECT_EQ(textBeside, 0) << "step " << step << ": text on the title's line";
         EXPECT_EQ(atEdge, 0) << "step " << step << ": text at the edge of the screen";
     }
 }

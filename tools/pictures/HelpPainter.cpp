@@ -115,6 +115,18 @@ public:
         return 0;
     }
 
+    static bool IsCap(const Run& r) { return r.kind != RunKind::Word; }
+
+    // The width of run i and of the caps that follow it in a group.
+    float GroupWidth(const std::vector<Run>& runs, size_t i) {
+        size_t end = i + 1;
+        if (IsCap(runs[i]))
+            while (end < runs.size() && (IsCap(runs[end]) || (runs[end].text == "+" && end + 1 < runs.size() &&
+                                                              IsCap(runs[end + 1]))))
+                ++end;
+        return LineWidth(std::vector<Run>(runs.begin() + long(i), runs.begin() + long(end)));
+    }
+
     // The width of runs set on one line.
     float LineWidth(const std::vector<Run>& runs) {
         float x = 0;
@@ -129,8 +141,13 @@ public:
         float baseline = y + size_ * 1.02f;
         for (size_t i = 0; i < runs.size(); ++i) {
             float wdt = Width(runs[i]);
-            // (A hair of slack: runs set to end exactly at x1 stay on the line.)
-            if (x > x0 && x + wdt > x1 + 0.01f && !runs[i].glued) {
+            // Caps side by side ("[←] [→]", "[Ctrl]+[Y]") go to the next
+            // line together. (A hair of slack: runs set to end exactly at x1
+            // stay on the line.)
+            bool joined = i > 0 && ((IsCap(runs[i - 1]) && (IsCap(runs[i]) || runs[i].text == "+")) ||
+                                    (runs[i - 1].text == "+" && i > 1 && IsCap(runs[i - 2]) && IsCap(runs[i])));
+            float group = joined ? 0 : GroupWidth(runs, i);
+            if (x > x0 && x + group > x1 + 0.01f && !runs[i].glued && !joined) {
                 x = x0;
                 baseline += LineHeight();
             }
