@@ -86,8 +86,27 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian)
     return out;
 }
 
-// UTF-8 text back to UTF-16 bytes; a byte that begins no valid sequence is
-// taken as Latin-1, so nothing the file held is dropped.
+// The length of the UTF-8 sequence at text[i], or 0 when none begins there.
+size_t Utf8Length(std::string_view text, size_t i)
+{
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    const size_t length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return 0;
+    for (size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+bool ValidUtf8(std::string_view text)
+{
+    for (size_t i = 0, n; i < text.size(); i += n)
+        if ((n = Utf8Length(text, i)) == 0) return false;
+    return true;
+}
+
+// UTF-8 text back to UTF-16 bytes; a byte that begins no valid sequence (only
+// in text that came from the file itself) is taken as Latin-1, so nothing the
+// file held is dropped.
 std::string Utf8ToUtf16(std::string_view text, bool bigEndian)
 {
     std::string out;
@@ -99,10 +118,8 @@ std::string Utf8ToUtf16(std::string_view text, bool bigEndian)
     };
     for (size_t i = 0; i < text.size();) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
-        const size_t length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        bool valid = length > 0 && i + length <= text.size();
-        for (size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        if (!valid) {
+        const size_t length = Utf8Length(text, i);
+        if (length == 0) {
             put(b);
             ++i;
             continue;
@@ -143,7 +160,7 @@ void Decode(std::string& text, FileForm& form)
     if (starts("\xEF\xBB\xBF")) {
         form.byteOrderMark = true;
         text.erase(0, 3);
-    } else if (starts("\xFF\xFE") || starts("\xFE\xFF")) {
+    } else if ((starts("\xFF\xFE") || starts("\xFE\xFF")) && text.size() % 2 == 0) {
         form.byteOrderMark = true;
         form.encoding = text[0] == '\xFE' ? FileForm::Encoding::Utf16BE : FileForm::Encoding::Utf16LE;
         text = Utf16ToUtf8(std::string_view(text).substr(2), form.encoding == FileForm::Encoding::Utf16BE);
@@ -407,6 +424,10 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
     // A file that is there but cannot be read whole is left as it is: writing
     // what could be read would lose every other key in it.
     if (ReadFile(path.c_str(), text, form) == ReadResult::Failed) return false;
+    // A UTF-16 file holds Unicode text only: bytes that are not UTF-8 could
+    // not be written into it and read back the same.
+    if (form.encoding != FileForm::Encoding::Utf8 && !(ValidUtf8(section) && ValidUtf8(key) && ValidUtf8(value)))
+        return false;
     std::vector<std::string_view> lines = SplitLines(text);
 
     const std::string newLine = std::string(trimmedKey) + "=" + ValueText(value);
