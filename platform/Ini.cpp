@@ -468,7 +468,16 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
     if (sectionLine < 0) {
         out += "[" + std::string(trimmedSection) + "]\n" + newLine + "\n";
     }
-    return WriteAtomically(path, Encode(out, form));
+    // The file must read back as the text written: a write that would make
+    // its first bytes look like another form (a UTF-8 file that begins with
+    // the bytes of a UTF-16 mark, say) is refused rather than turn the file
+    // into something else.
+    const std::string bytes = Encode(out, form);
+    std::string check = bytes;
+    FileForm again;
+    Decode(check, again);
+    if (check != out || again.encoding != form.encoding) return false;
+    return WriteAtomically(path, bytes);
 }
 
 unsigned GetPrivateProfileSectionNamesA(char* buffer, unsigned size, const char* fileName)
