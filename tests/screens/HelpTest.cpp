@@ -1,6 +1,7 @@
 // The help page: the wave moves 9 steps per second and comes back to the
 // same sheet after one period of 10 s, stays in range after any pause, and
-// only Enter, space or Escape leave.
+// only Enter, space or Escape leave. The page the build paints reads on the
+// rippling sheet: its title on a line of its own, all of it on the screen.
 #include <GL/freeglut.h>
 
 #include <algorithm>
@@ -116,7 +117,7 @@ std::string MarkedHelpPage()
         const unsigned char* p = page->pixels + static_cast<std::size_t>(h - 1 - row) * page->rowLength + x * 3;
         return std::max({p[0], p[1], p[2]}) >= 140;
     };
-    const int x0 = w * 6 / 100, x1 = w - x0, y0 = h * 6 / 100, y1 = h - y0;
+    const int x0 = w * 4 / 100, x1 = w - x0, y0 = h * 4 / 100, y1 = h - y0;
     auto inkInRow = [&](int row) {
         for (int x = x0; x < x1; ++x)
             if (ink(x, row))
