@@ -14,6 +14,7 @@
 //                   (0.5 when absent)
 //   margin = N      room between the frame and the text (3.5 % of the width)
 //   title.scale = F the title's size over the text's (2.6)
+//   text.scale = F  the size of the following lines over text.size (1)
 // Inside any text, [Name] is drawn as a key cap, {Name} as a gamepad button
 // (A, B, X and Y in their usual colours, longer names as a grey pill), and
 // *words* in bold.
@@ -91,11 +92,17 @@ struct Cap {
 class Page {
 public:
     Page(int w, int h, Context& ctx, float bodySize, float stretch)
-        : body(w, h), lead(w, h), strong(w, h), keyText(w, h), buttonText(w, h), ctx_(ctx), size_(bodySize) {
-        bodyStyle_.size = bodySize;
+        : body(w, h), lead(w, h), strong(w, h), keyText(w, h), buttonText(w, h), ctx_(ctx) {
         bodyStyle_.stretch = stretch;
-        keyStyle_.size = bodySize * 0.78f;
         keyStyle_.stretch = stretch;
+        SetSize(bodySize);
+    }
+
+    // The size of the text set from now on.
+    void SetSize(float bodySize) {
+        size_ = bodySize;
+        bodyStyle_.size = bodySize;
+        keyStyle_.size = bodySize * 0.78f;
     }
 
     Field body, lead, strong, keyText, buttonText;
@@ -320,6 +327,8 @@ Image PaintHelp(const Recipe& r, Context& ctx) {
             float yKeys = page.Flow(keys, keysFrom, left() + keyColumn, top);
             float yText = page.Flow(Tokenize(value.substr(bar + 1)), left() + keyColumn + bodySize * 0.5f, right(), top);
             y = std::max(yKeys, yText);
+        } else if (key == "text.scale") {
+            page.SetSize(bodySize * std::stof(value));
         } else if (key == "keys.width") {
             keyColumn = std::stof(value);
         } else if (key == "keys.align") {
