@@ -595,7 +595,7 @@ void cGame::DrawLevelBanner(float w, float h, float S)
     const std::uint32_t age = timeGetTime() - levelStartTime;
     // Without the font picture the glyphs are plain squares: at this size
     // they would hide the new board, so the banner is left out.
-    if (age >= kLevelBannerMs || font->texture == 0 || !glIsTexture(font->texture))
+    if (age >= kLevelBannerMs || !font->HasPicture())
         return;
     const float t = static_cast<float>(age) / static_cast<float>(kLevelBannerMs);
     const float size = S * (2.0f + 1.5f * t);
