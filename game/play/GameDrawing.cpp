@@ -546,9 +546,10 @@ void cGame::DrawMoveCount(float S, float h)
         std::snprintf(text, sizeof text, "Moves %d best %d", moveCount, best);
     else
         std::snprintf(text, sizeof text, "Moves %d", moveCount);
-    // "Level N" advances 0.625 of S per character; a little more than a
-    // blank after it, at half its size.
-    const float x = S * 0.5f + S * 0.625f * (static_cast<float>(std::strlen(caption)) + 0.5f);
+    // After "Level N" (the font's advance of S per character), a little more
+    // than a blank, at half its size.
+    const float advance = static_cast<float>(cFont::kAdvance);
+    const float x = S * 0.5f + S * advance * (static_cast<float>(std::strlen(caption)) + 0.5f);
     glPushMatrix();
     glTranslatef(x, h - S, 0.0f);
     glScalef(S * 0.5f, S * 0.5f, S * 0.5f);
