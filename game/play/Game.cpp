@@ -125,11 +125,12 @@ void cGame::LoadLevel(bool first)
                 finished = true;
                 return;
             }
-            // The end of the set: the last level read stays the one recorded.
-            // A skip never gets here (it checks first), nor completes a set.
+            // The end of the set: the last level read stays the one recorded,
+            // and the screen finishes as Escape would finish it. A skip never
+            // gets here (it checks first), nor completes a set.
             --levelIndex;
             setCompleted = !skipping;
-            Keyboard(keys::Escape, 0, 0);
+            finished = true;
             return;
         }
         if (HasBothPieces(model.board))

@@ -131,7 +131,8 @@ void cGame::DrawAidLines(float w, float h, float S)
         const float size = S * 0.5f;
         const float y = S * 0.9f;
         // A dark band behind the line keeps it legible on a light floor.
-        const float halfWidth = 0.5f * 0.625f * size * static_cast<float>(std::strlen(line)) + size * 0.6f;
+        const float halfWidth =
+            0.5f * static_cast<float>(cFont::kAdvance) * size * static_cast<float>(std::strlen(line)) + size * 0.6f;
         glDisable(GL_TEXTURE_2D);
         glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
         glColor4f(0.6f, 0.6f, 0.6f, 1.0f);

@@ -551,9 +551,10 @@ void cGame::DrawMoveCount(float S, float h)
                            : std::snprintf(text, sizeof text, "Moves %d", moveCount);
     if (session.HintsUsed() > 0)
         std::snprintf(text + length, sizeof text - length, " hints %d", session.HintsUsed());
-    // "Level N" advances 0.625 of S per character; a little more than a
-    // blank after it, at half its size.
-    const float x = S * 0.5f + S * 0.625f * (static_cast<float>(std::strlen(caption)) + 0.5f);
+    // After "Level N" (the font's advance of S per character), a little more
+    // than a blank, at half its size.
+    const float advance = static_cast<float>(cFont::kAdvance);
+    const float x = S * 0.5f + S * advance * (static_cast<float>(std::strlen(caption)) + 0.5f);
     glPushMatrix();
     glTranslatef(x, h - S, 0.0f);
     glScalef(S * 0.5f, S * 0.5f, S * 0.5f);
@@ -600,7 +601,7 @@ void cGame::DrawLevelBanner(float w, float h, float S)
     const std::uint32_t age = timeGetTime() - levelStartTime;
     // Without the font picture the glyphs are plain squares: at this size
     // they would hide the new board, so the banner is left out.
-    if (age >= kLevelBannerMs || font->texture == 0 || !glIsTexture(font->texture))
+    if (age >= kLevelBannerMs || !font->HasPicture())
         return;
     const float t = static_cast<float>(age) / static_cast<float>(kLevelBannerMs);
     const float size = S * (2.0f + 1.5f * t);

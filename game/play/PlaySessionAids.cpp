@@ -13,8 +13,9 @@
 void cPlaySession::Settled(bool slid)
 {
     hint = eHint::Idle;
-    // A slide keeps a dead end; every other step is judged again.
-    deadEnd = deadEnd && slid;
+    // A slide keeps a dead end (none leads out of one); any other step
+    // keeps it only on the board it was found for.
+    deadEnd = (deadEnd && slid) || (KnownFitsBoard() && known.kind == cVerdict::eKind::DeadEnd);
     hintCounted = false;
     if (judgeEveryPosition)
         judge.Start(level.board, level.ballActive != 0);

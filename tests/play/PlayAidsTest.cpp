@@ -16,6 +16,7 @@
 
 #include "BoardText.h"
 #include "Clock.h"
+#include "Font.h"
 #include "GameFixture.h"
 #include "GlTestContext.h"
 #include "KeptLevel.h"
@@ -256,6 +257,21 @@ TEST_F(GameTest, TheLevelNumberGrowsAndFadesInTheMiddleWithinASecondAndAHalf)
     ASSERT_EQ(game->levelIndex, 1);
     Frame(*game, 0);
     EXPECT_GE(PixelAt(cx, cy)[2], 100);
+}
+
+TEST_F(GameTest, WithoutTheFontPictureTheLevelNumberIsLeftOut)
+{
+    // No Font.jpg: the glyphs would be plain squares over the board.
+    for (int n = 0; n < 6; ++n)
+        WritePicture("Floor" + std::to_string(n) + ".jpg", 30, 30, 30);
+    WriteSet("Banner", {BoardText({"B.F.............", "C..............."})});
+    auto game = Start("Banner");
+    ASSERT_FALSE(game->font->HasPicture());
+    Frame(*game, 0);
+    const auto atStart = PixelAt(GlTestContext::Width() / 2, GlTestContext::Height() / 2);
+    Frame(*game, 3000);
+    EXPECT_EQ(PixelAt(GlTestContext::Width() / 2, GlTestContext::Height() / 2), atStart)
+        << "the middle of the screen is the board's, at the start as later";
 }
 
 TEST_F(GameTest, TheLevelNumberGrowsWhileItFades)
