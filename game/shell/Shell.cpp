@@ -14,6 +14,7 @@
 #include "Intro.h"
 #include "Menu.h"
 #include "Options.h"
+#include "EndRequests.h"
 #include "Files.h"
 #include "Programs.h"
 #include "Random.h"
@@ -60,6 +61,9 @@ void StartUp()
     SetScreenGlState();
 
     glutCloseFunc(Quit);
+    // A session that ends, or Ctrl+C in a terminal, ends the game its own
+    // way: the playing screen keeps the player's progress and level.
+    WatchEndRequests();
     glutReshapeFunc(OnReshape);
     glutDisplayFunc(OnDisplay);
     glutIdleFunc(OnDisplay);
@@ -92,6 +96,8 @@ void OnReshape(int /*width*/, int /*height*/)
 
 void OnDisplay()
 {
+    if (EndRequested())
+        EndGame(false);
     currentStage->Draw();
     glutSwapBuffers();
     SwitchStage();
@@ -134,18 +140,24 @@ std::string HomePage()
     return kHomePage;
 }
 
-void Quit()
+void EndGame(bool openHomePage)
 {
-    // GLUT tears its windows down while the process exits and calls this
-    // callback again for each: unregister it first, so the screen is
+    // GLUT tears its windows down while the process exits and calls the
+    // close callback again for each: unregister it first, so the screen is
     // destroyed and the home page opened once.
     glutCloseFunc(nullptr);
     delete currentStage;
     currentStage = nullptr;
     if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE))
         glutLeaveGameMode();
-    OpenInBrowser(HomePage());
+    if (openHomePage)
+        OpenInBrowser(HomePage());
     std::exit(0);
+}
+
+void Quit()
+{
+    EndGame(true);
 }
 
 namespace {

@@ -36,14 +36,19 @@ void StartUp();
 
 // The window keeps the configured size; sets the viewport and the projection.
 void OnReshape(int width, int height);
-// Display and idle: draw the current screen, swap, switch screens.
+// Display and idle: draw the current screen, swap, switch screens. After a
+// request from outside to end (EndRequests.h) it ends the game instead, as
+// EndGame(false).
 void OnDisplay();
 // Hand the key to the current screen, then switch screens.
 void OnKeyboard(unsigned char key, int x, int y);
 void OnSpecial(int key, int x, int y);
 
-// Destroys the current screen, leaves game mode, opens the home page and
-// ends the process with code 0. Does not return.
+// Destroys the current screen (which writes what it keeps), leaves game
+// mode, opens the home page when asked to and ends the process with code 0.
+// Does not return.
+[[noreturn]] void EndGame(bool openHomePage);
+// The player quits (the menu's entry, the window's close button): EndGame(true).
 [[noreturn]] void Quit();
 
 // When the current screen has finished: plays the switch sound, destroys it
