@@ -204,7 +204,10 @@ void cGame::KeepLevelInProgress()
     kept.hints = session.HintsUsed();
     kept.board.assign(session.StartBoard(), kBoardSize);
     kept.steps = steps;
-    WriteKeptLevel(setName, kept);
+    // A play longer than the file keeps is not kept: the level starts
+    // fresh rather than at an older position kept before.
+    if (!WriteKeptLevel(setName, kept))
+        ForgetKeptLevel(setName);
 }
 
 bool cGame::SkipLevel()

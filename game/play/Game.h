@@ -164,6 +164,8 @@ private:
                      std::vector<cParticleVertex>& squares, float pixelsPerUnit, float x, float z);
     void DrawFireBatch();
     void DrawActiveMarker();
+    // The ring picture flat at height y, centred on (x, z), e to each side.
+    void RingOnFloor(float x, float y, float z, float e) const;
     void DrawBursts();
     void DrawMoveCount(float S, float h);
     void DrawLevelBanner(float w, float h, float S);

@@ -5,13 +5,10 @@
 
 #include "Clock.h"
 #include "Font.h"
-#include "GamePictures.h"
 
 // Drawing the play aids: the hint's arrow on the floor, the bottom line
 // (no way out, the hint in words, a short notice) and the line over the
 // next level's banner that says how the level solved went.
-
-using namespace game_pictures;
 
 namespace {
 
@@ -83,16 +80,9 @@ void cGame::DrawHintOnFloor()
 
     // The other piece must move first: a ring of the hint's colour marks it.
     if (step.pushBall != (model.ballActive != 0) && markerTexture.Valid()) {
-        const float e = 0.8f;
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         glColor4f(kHintColour[0], kHintColour[1], kHintColour[2], 1.0f);
-        markerTexture.Bind();
-        glBegin(GL_QUADS);
-        Vertex(1.0f, 0.0f, cx + e, kArrowHeight, cz - e);
-        Vertex(0.0f, 0.0f, cx - e, kArrowHeight, cz - e);
-        Vertex(0.0f, 1.0f, cx - e, kArrowHeight, cz + e);
-        Vertex(1.0f, 1.0f, cx + e, kArrowHeight, cz + e);
-        glEnd();
+        RingOnFloor(cx, kArrowHeight, cz, 0.8f);
     }
     glEnable(GL_CULL_FACE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);

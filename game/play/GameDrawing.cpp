@@ -319,6 +319,17 @@ void cGame::DrawBackdropAroundBoard()
 
 // A soft ring on the floor under the active piece, added to what lies there;
 // drawn before the pieces, which cover its middle, and moving with the piece.
+void cGame::RingOnFloor(float x, float y, float z, float e) const
+{
+    markerTexture.Bind();
+    glBegin(GL_QUADS);
+    Vertex(1.0f, 0.0f, x + e, y, z - e);
+    Vertex(0.0f, 0.0f, x - e, y, z - e);
+    Vertex(0.0f, 1.0f, x - e, y, z + e);
+    Vertex(1.0f, 1.0f, x + e, y, z + e);
+    glEnd();
+}
+
 void cGame::DrawActiveMarker()
 {
     if (!markerTexture.Valid())
@@ -329,13 +340,7 @@ void cGame::DrawActiveMarker()
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glColor4fv(kMarkerColour);
-    markerTexture.Bind();
-    glBegin(GL_QUADS);
-    Vertex(1.0f, 0.0f, x + e, y, z - e);
-    Vertex(0.0f, 0.0f, x - e, y, z - e);
-    Vertex(0.0f, 1.0f, x - e, y, z + e);
-    Vertex(1.0f, 1.0f, x + e, y, z + e);
-    glEnd();
+    RingOnFloor(x, y, z, e);
     glColor3f(1.0f, 1.0f, 1.0f);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
