@@ -93,26 +93,27 @@ Ink CellInk(const Picture& font, int cell, int threshold = 100) {
     return ink;
 }
 
+// The glyphs of a set that hold ink: ASCII 33-126 (glyphs 1-94) and the
+// French letters of rows 6 and 7 (glyphs 96-127).
+std::vector<int> InkedGlyphs() {
+    std::vector<int> glyphs;
+    for (int g = 1; g < 128; ++g)
+        if (g != 95) glyphs.push_back(g);
+    return glyphs;
+}
+
 TEST(FontPicture, CharacterCellsHoldGlyphsWhereTheFontLooksForThem) {
     Picture font = Load("Font.jpg");
     ASSERT_EQ(font.width, 1024);
     for (int set = 0; set < 2; ++set) {
-        for (int k = 33; k < 127; ++k) {
-            SCOPED_TRACE("set " + std::to_string(set) + " code " + std::to_string(k));
-            EXPECT_GT(CellInk(font, set * 128 + k - 32).count, 10);
+        for (int g : InkedGlyphs()) {
+            SCOPED_TRACE("set " + std::to_string(set) + " glyph " + std::to_string(g));
+            EXPECT_GT(CellInk(font, set * 128 + g).count, 10);
         }
         // The space and the unused code 127 are blank.
         EXPECT_EQ(CellInk(font, set * 128 + 0, 40).count, 0);
         EXPECT_EQ(CellInk(font, set * 128 + 95, 40).count, 0);
     }
-}
-
-TEST(FontPicture, UnusedRowsAreBlack) {
-    Picture font = Load("Font.jpg");
-    int size = font.width / 16;
-    for (int row : {6, 7, 14, 15})
-        for (int y = row * size; y < (row + 1) * size; ++y)
-            for (int x = 0; x < font.width; ++x) ASSERT_LT(font.Brightest(x, y), 24) << "row " << row;
 }
 
 TEST(FontPicture, GlyphsSitInTheirAdvanceAndStayClearOfTheCellEdges) {
@@ -123,14 +124,14 @@ TEST(FontPicture, GlyphsSitInTheirAdvanceAndStayClearOfTheCellEdges) {
     int size = font.width / 16;
     float advance = size * 0.625f;
     for (int set = 0; set < 2; ++set)
-        for (int k = 33; k < 127; ++k) {
-            SCOPED_TRACE("set " + std::to_string(set) + " code " + std::to_string(k));
-            Ink ink = CellInk(font, set * 128 + k - 32, 40);
+        for (int g : InkedGlyphs()) {
+            SCOPED_TRACE("set " + std::to_string(set) + " glyph " + std::to_string(g));
+            Ink ink = CellInk(font, set * 128 + g, 40);
             EXPECT_GE(ink.left, 2);
             EXPECT_GE(ink.top, 2);
             EXPECT_LE(ink.right, size - 3);
             EXPECT_LE(ink.bottom, size - 3);
-            Ink core = CellInk(font, set * 128 + k - 32);
+            Ink core = CellInk(font, set * 128 + g);
             float centre = (core.left + core.right + 1) / 2.f;
             EXPECT_NEAR(centre, advance / 2, size * 0.06f);
         }
