@@ -119,7 +119,16 @@ std::string_view Unquote(std::string_view value)
 std::string ValueText(std::string_view value)
 {
     const bool needsQuotes = Trim(value).size() != value.size() || Quoted(value);
-    return needsQuotes ? "\"" + std::string(value) + "\"" : std::string(value);
+    if (!needsQuotes)
+        return std::string(value);
+    // Appended piece by piece: GCC 12 takes "\"" + std::string for an
+    // overlapping copy once it is inlined (-Wrestrict, a false alarm).
+    std::string quoted;
+    quoted.reserve(value.size() + 2);
+    quoted += '"';
+    quoted += value;
+    quoted += '"';
+    return quoted;
 }
 
 // Finds the value of key in section; false when missing.
