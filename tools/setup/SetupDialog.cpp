@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include "Settings.h"
+
 SetupDialog::SetupDialog(std::vector<SetupResolution> sizes, std::function<void()> startGame, QWidget* parent)
     : QDialog(parent), sizes(std::move(sizes)), startGame(std::move(startGame))
 {
@@ -31,6 +33,9 @@ SetupDialog::SetupDialog(std::vector<SetupResolution> sizes, std::function<void(
     form->addRow(QString(), fullScreenBox);
     form->addRow(QStringLiteral("Colour depth"), depthBox);
     form->addRow(QStringLiteral("Refresh rate"), rateBox);
+    manualBox = new QCheckBox(QStringLiteral("Open the manual in the browser when the game ends"), this);
+    manualBox->setChecked(ReadOpenManualOnQuit());
+    form->addRow(QString(), manualBox);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Play"), QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(QStringLiteral("Quit"), QDialogButtonBox::RejectRole);
@@ -108,7 +113,7 @@ void SetupDialog::Show(const SetupMode& mode)
 void SetupDialog::accept()
 {
     SetupMode mode = Chosen();
-    if (mode.width == 0 || !WriteResolution(mode)) {
+    if (mode.width == 0 || !WriteResolution(mode) || !WriteOpenManualOnQuit(manualBox->isChecked())) {
         errorLabel->setText(QStringLiteral("The setting could not be written to Ini/Options.ini."));
         errorLabel->show();
         return;
