@@ -2,11 +2,11 @@
 // locales and in English ones, French in French ones, from the catalogue the
 // build compiled (build/dist/locale) and the pictures painted per language.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -87,52 +87,41 @@ protected:
 };
 fs::path TranslateTest::locales;
 
-TEST_F(TranslateTest, CPosixAndEnglishLocalesShowTheTextsAsWritten)
+// The C and POSIX locales and English ones show the texts as written;
+// French ones show every text in French, the pictures with words too.
+TEST_F(TranslateTest, EachLocaleShowsTheTextsInItsLanguage)
 {
-    const std::vector<std::vector<std::pair<const char*, const char*>>> cases = {
-        {},
-        {{"LANG", "C"}},
-        {{"LC_ALL", "POSIX"}},
-        {{"LANG", "C.UTF-8"}},
-        {{"LANG", "en_US.UTF-8"}},
-        {{"LANG", "fr_FR.UTF-8"}, {"LC_ALL", "en_US.UTF-8"}},
-        {{"LANG", "fr_FR.UTF-8"}, {"LC_MESSAGES", "C"}},
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> environment;
+        bool french;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{{"LANG", "C"}}, false},
+        {{{"LC_ALL", "POSIX"}}, false},
+        {{{"LANG", "C.UTF-8"}}, false},
+        {{{"LANG", "en_US.UTF-8"}}, false},
+        {{{"LANG", "fr_FR.UTF-8"}, {"LC_ALL", "en_US.UTF-8"}}, false},
+        {{{"LANG", "fr_FR.UTF-8"}, {"LC_MESSAGES", "C"}}, false},
         // LANGUAGE does not reach past the C locale, as everywhere in gettext.
-        {{"LANG", "C"}, {"LANGUAGE", "fr"}},
-    };
-    for (const auto& environment : cases) {
-        StartIn(environment);
-        SCOPED_TRACE(environment.empty() ? "no variable" : environment.back().second);
-        for (const Text& text : kTexts)
-            EXPECT_STREQ(Tr(text.english), text.english);
-        EXPECT_STREQ(TrN("%d level", "%d levels", 1), "%d level");
-        EXPECT_STREQ(TrN("%d level", "%d levels", 0), "%d levels");
-        EXPECT_STREQ(TrN("%d level", "%d levels", 12), "%d levels");
-        EXPECT_EQ(TextLanguage(), "");
-        EXPECT_EQ(LocalPicture("textures/Aide.jpg"), "textures/Aide.jpg");
-    }
-}
-
-TEST_F(TranslateTest, FrenchLocalesShowEveryTextInFrench)
-{
-    const std::vector<std::vector<std::pair<const char*, const char*>>> cases = {
-        {{"LANG", "fr_FR.UTF-8"}},
-        {{"LC_MESSAGES", "fr_FR.UTF-8"}},
-        {{"LANG", "en_US.UTF-8"}, {"LC_ALL", "fr_FR.UTF-8"}},
+        {{{"LANG", "C"}, {"LANGUAGE", "fr"}}, false},
+        {{{"LANG", "fr_FR.UTF-8"}}, true},
+        {{{"LC_MESSAGES", "fr_FR.UTF-8"}}, true},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_ALL", "fr_FR.UTF-8"}}, true},
         // A French speaker in an English locale who asks for French first.
-        {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "fr:en"}},
+        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "fr:en"}}, true},
     };
-    for (const auto& environment : cases) {
-        StartIn(environment);
-        SCOPED_TRACE(environment.back().second);
+    for (const Case& c : cases) {
+        StartIn(c.environment);
+        SCOPED_TRACE(c.environment.empty() ? "no variable" : c.environment.back().second);
         for (const Text& text : kTexts)
-            EXPECT_STREQ(Tr(text.english), text.french);
-        // French counts 0 and 1 in the singular.
-        EXPECT_STREQ(TrN("%d level", "%d levels", 0), "%d niveau");
-        EXPECT_STREQ(TrN("%d level", "%d levels", 1), "%d niveau");
-        EXPECT_STREQ(TrN("%d level", "%d levels", 2), "%d niveaux");
-        EXPECT_EQ(TextLanguage(), "fr");
-        EXPECT_EQ(LocalPicture("textures/Aide.jpg"), "textures/fr/Aide.jpg");
+            EXPECT_STREQ(Tr(text.english), c.french ? text.french : text.english);
+        // French counts 0 and 1 in the singular, English only 1.
+        EXPECT_STREQ(TrN("%d level", "%d levels", 0), c.french ? "%d niveau" : "%d levels");
+        EXPECT_STREQ(TrN("%d level", "%d levels", 1), c.french ? "%d niveau" : "%d level");
+        EXPECT_STREQ(TrN("%d level", "%d levels", 12), c.french ? "%d niveaux" : "%d levels");
+        EXPECT_EQ(TextLanguage(), c.french ? "fr" : "");
+        EXPECT_EQ(LocalPicture("textures/Aide.jpg"), c.french ? "textures/fr/Aide.jpg" : "textures/Aide.jpg");
         // A picture without words has no French copy: the one picture serves.
         EXPECT_EQ(LocalPicture("textures/Brick.jpg"), "textures/Brick.jpg");
         // A text the catalogue lacks is shown as written.
