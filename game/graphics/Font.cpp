@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "FontCells.h"
 #include "Texture.h"
@@ -216,9 +215,7 @@ void cFont::Print(const char* text, unsigned char glyphSet, bool centred) const
     if (listBase == 0 || glyphSet > 1 || text == nullptr)
         return;
     // Text is UTF-8: one glyph per character.
-    std::size_t length = 0;
-    for (const char* p = text; *p != '\0'; ++length)
-        NextCharacter(p);
+    const std::size_t length = GlyphCount(text);
     glBindTexture(GL_TEXTURE_2D, texture);
     // The whole line goes out as one batch of quads, each glyph placed where
     // its list would have put it after the advances of the glyphs before it.

@@ -42,3 +42,12 @@ constexpr char32_t NextCharacter(const char*& text)
     text += 1 + more;
     return code;
 }
+
+// The number of glyphs text takes, each one advance wide.
+constexpr std::size_t GlyphCount(const char* text)
+{
+    std::size_t count = 0;
+    for (const char* p = text; *p != '\0'; ++count)
+        NextCharacter(p);
+    return count;
+}

@@ -6,10 +6,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "Clock.h"
 #include "Font.h"
+#include "FontCells.h"
 #include "GamePictures.h"
 #include "ParticleManager.h"
 #include "ParticleSystem.h"
@@ -564,7 +564,7 @@ void cGame::DrawMoveCount(float S, float h)
         std::snprintf(text, sizeof text, Tr("Moves %d"), moveCount);
     // "Level N" advances 0.625 of S per character; a little more than a
     // blank after it, at half its size.
-    const float x = S * 0.5f + S * 0.625f * (static_cast<float>(std::strlen(caption)) + 0.5f);
+    const float x = S * 0.5f + S * 0.625f * (static_cast<float>(GlyphCount(caption)) + 0.5f);
     glPushMatrix();
     glTranslatef(x, h - S, 0.0f);
     glScalef(S * 0.5f, S * 0.5f, S * 0.5f);

@@ -70,6 +70,26 @@ TEST(Pictures, EveryPictureTheGameLoadsDecodesAtItsSize) {
     }
 }
 
+// The pictures with words, painted again in French from data/locale/fr.po:
+// the same size as the English, other words ("Options" reads the same in
+// both languages).
+TEST(Pictures, PicturesWithWordsComeInFrenchTooWithOtherWords) {
+    for (const char* name : {"Partie.jpg", "Aide.jpg", "Quitter.jpg", "Presente.jpg", "ChoixPartie.jpg",
+                             "Niveau.jpg", "Texte.jpg", "F\xC3\xA9licitations.jpg", "Options.jpg"}) {
+        SCOPED_TRACE(name);
+        Picture english = Load(name), french = Load(std::string("fr/") + name);
+        ASSERT_EQ(french.width, english.width);
+        ASSERT_EQ(french.height, english.height);
+        long changed = 0;
+        for (size_t i = 0; i < english.rgb.size(); ++i)
+            changed += std::abs(int(english.rgb[i]) - int(french.rgb[i])) > 48;
+        if (std::string(name) == "Options.jpg")
+            EXPECT_EQ(changed, 0);
+        else
+            EXPECT_GT(changed, 300) << "the French picture shows the English words";
+    }
+}
+
 // ---- The font: 16 x 16 cells, set 0 in rows 0-5, set 1 in rows 8-13 ----
 
 struct Ink {

@@ -44,8 +44,13 @@ Catalogue Catalogue::Parse(const std::string& text) {
     bool fuzzy = false, plural = false, nextFuzzy = false;
     auto finish = [&] {
         if (id.empty() && !str.empty()) {
-            size_t field = str.find("Language: ");
-            if (field != std::string::npos) c.language_ = str.substr(field + 10, str.find_first_of("\n_.@", field + 10) - field - 10);
+            // The header: "Language: fr\n" among its fields.
+            const std::string name = "Language: ";
+            size_t at = str.find(name);
+            if (at != std::string::npos) {
+                at += name.size();
+                c.language_ = str.substr(at, str.find_first_of("\n_.@", at) - at);
+            }
         }
         if (!id.empty() && !str.empty() && !fuzzy && !plural) c.translations_[id] = str;
         id.clear();
