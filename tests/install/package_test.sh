@@ -73,20 +73,22 @@ for program in usr/lib/calbra/calbra-game usr/lib/calbra/calbra-setup usr/games/
   elf="$unpacked/$program"
   dynamic=$(readelf -d "$elf")
   grep -qE '\(BIND_NOW\)|\(FLAGS_1\).*NOW' <<<"$dynamic" || fail "$program is not bound at start-up (BIND_NOW)"
-  readelf -lW "$elf" | grep -q GNU_RELRO || fail "$program has no read-only relocations"
-  readelf -hW "$elf" | grep -q 'DYN (Position-Independent' || fail "$program is not position independent"
+  # (Each tool's output is read whole first: grep -q ending early would
+  # fail the pipe under pipefail.)
+  grep -q GNU_RELRO <<<"$(readelf -lW "$elf")" || fail "$program has no read-only relocations"
+  grep -q 'DYN (Position-Independent' <<<"$(readelf -hW "$elf")" || fail "$program is not position independent"
   symbols=$(nm -D "$elf")
   grep -q ' __stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
-  readelf -SW "$elf" | grep -qE '\.debug_|\.comment' && fail "$program is not stripped"
+  ! grep -qE '\.debug_|\.comment' <<<"$(readelf -SW "$elf")" || fail "$program is not stripped"
 done
 for program in usr/lib/calbra/calbra-game usr/lib/calbra/calbra-setup usr/games/calbra-solve; do
-  nm -D "$unpacked/$program" | grep -qE ' __[a-z0-9_]+_chk(@|$)' || fail "$program calls no fortified function"
+  grep -qE ' __[a-z0-9_]+_chk(@|$)' <<<"$(nm -D "$unpacked/$program")" || fail "$program calls no fortified function"
 done
 
 # The licence: GPL-3.0-or-later in Debian's machine-readable copyright of
 # both packages, in AppStream, in the manual's credits and in the source.
 for copyright in "$unpacked"/usr/share/doc/calbra/copyright "$unpacked"/usr/share/doc/calbra-data/copyright; do
-  head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' <<<"$(head -n1 "$copyright")" \
     || fail "$copyright is not in the machine-readable format"
   grep -qx 'License: GPL-3+' "$copyright" || fail "$copyright does not give GPL-3+"
   grep -qF '/usr/share/common-licenses/GPL-3' "$copyright" || fail "$copyright does not point to the licence's text"
