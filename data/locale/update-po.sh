@@ -1,11 +1,12 @@
 #!/bin/sh
 # Usage: data/locale/update-po.sh
 #
-# Remakes calbra.pot, the list of every text to translate, from the game's
-# code (the texts given to Tr, TrN and N_) and from the words of the pictures
-# (the recipes of data/pictures marked "words = translated"), then merges it
-# into every LANG.po here: a new text comes in untranslated, a changed one
-# fuzzy (both shown in English until translated), a text gone as obsolete.
+# Remakes calbra.pot, the list of every text to translate, from the code of
+# the game and of its setup tool (the texts given to Tr, TrN, N_ and TrQ) and
+# from the words of the pictures (the recipes of data/pictures marked
+# "words = translated"), then merges it into every LANG.po here: a new text
+# comes in untranslated, a changed one fuzzy (both shown in English until
+# translated), a text gone as obsolete.
 set -eu
 here=$(CDPATH= cd -- "$(dirname -- "$0")" && pwd)
 root=$(dirname -- "$(dirname -- "$here")")
@@ -13,8 +14,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$root"
 
-find game -name '*.cpp' | LC_ALL=C sort > "$work/sources"
-xgettext --language=C++ --from-code=UTF-8 --keyword=Tr --keyword=TrN:1,2 --keyword=N_ \
+find game tools/setup -name '*.cpp' | LC_ALL=C sort > "$work/sources"
+xgettext --language=C++ --from-code=UTF-8 --keyword=Tr --keyword=TrN:1,2 --keyword=N_ --keyword=TrQ \
     --add-comments=TRANSLATORS: --files-from="$work/sources" --omit-header -o "$work/code.pot"
 
 {

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The texts the screens draw through Tr, and their French.
+// The texts the screens and the setup tool show through Tr, and their French.
 struct Text {
     const char* english;
     const char* french;
@@ -34,6 +34,9 @@ const Text kTexts[] = {
     {"Moves %d best %d", "Coups %d meilleur %d"},
     {"Moves %d", "Coups %d"},
     {"Press Escape to continue", "Appuyez sur Échap pour continuer"},
+    // The setup tool's (calbra-setup).
+    {"Full screen", "Plein écran"},
+    {"Open the manual in the browser when the game ends", "Ouvrir le manuel dans le navigateur à la fin du jeu"},
 };
 
 class TranslateTest : public ::testing::Test {
