@@ -2,6 +2,7 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "SetFile.h"
 #include "Settings.h"
 #include "Texture.h"
+#include "Translate.h"
 
 // Keys, rules and level loading. The scene's lists and pictures are built in
 // GameScene.cpp, and every frame is drawn in GameDrawing.cpp.
@@ -181,14 +183,21 @@ void cGame::RecordSolvedLevel()
     const cLevelRecord before = RecordSolve(setName, levelIndex, moves, hints > 0);
     ForgetKeptLevel(setName);
     const int best = session.BestCount();
-    int length = std::snprintf(solvedLine, sizeof solvedLine, "Solved in %d %s", moves, moves == 1 ? "move" : "moves");
+    // The parts one after the other, each cut to the room left.
+    std::size_t length = 0;
+    const auto add = [&](const char* format, int n) {
+        if (length + 1 < sizeof solvedLine) {
+            const int written = std::snprintf(solvedLine + length, sizeof solvedLine - length, format, n);
+            length = written < 0 ? length : std::min(sizeof solvedLine - 1, length + static_cast<std::size_t>(written));
+        }
+    };
+    add(TrN("Solved in %d move", "Solved in %d moves", static_cast<unsigned long>(moves)), moves);
     if (best >= 0)
-        length += std::snprintf(solvedLine + length, sizeof solvedLine - length, ", best %d", best);
+        add(Tr(", best %d"), best);
     if (hints > 0)
-        length += std::snprintf(solvedLine + length, sizeof solvedLine - length, ", %d %s", hints,
-                                hints == 1 ? "hint" : "hints");
+        add(TrN(", %d hint", ", %d hints", static_cast<unsigned long>(hints)), hints);
     if (before.solved && moves < before.fewestMoves)
-        std::snprintf(solvedLine + length, sizeof solvedLine - length, " - New record");
+        add(Tr(" - New record"), 0);
     solvedLineTime = timeGetTime();
 }
 
@@ -221,11 +230,11 @@ bool cGame::SkipLevel()
     for (int index = levelIndex + 1; !found && next.Read(SetFileName(setName), index, ball, crate); ++index)
         found = HasBothPieces(next.board);
     if (!found) {
-        notice = "The last level cannot be skipped";
+        notice = N_("The last level cannot be skipped");
         noticeTime = timeGetTime();
         return false;
     }
-    std::snprintf(solvedLine, sizeof solvedLine, "Level %d skipped", levelIndex);
+    std::snprintf(solvedLine, sizeof solvedLine, Tr("Level %d skipped"), levelIndex);
     solvedLineTime = timeGetTime();
     skipping = true;
     LoadLevel(false);

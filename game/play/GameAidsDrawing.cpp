@@ -5,6 +5,8 @@
 
 #include "Clock.h"
 #include "Font.h"
+#include "FontCells.h"
+#include "Translate.h"
 
 // Drawing the play aids: the hint's arrow on the floor, the bottom line
 // (no way out, the hint in words, a short notice) and the line over the
@@ -24,18 +26,21 @@ constexpr float kShaftHalfWidth = 0.14f, kHeadHalfWidth = 0.38f;
 // Just above the floor (and the ring), below everything standing on it.
 constexpr float kArrowHeight = 0.03f;
 
-const char* PieceName(bool ball)
+// The hint in words: "%s" is the direction.
+const char* HintFormat(bool ball, bool switchFirst)
 {
-    return ball ? "ball" : "crate";
+    if (switchFirst)
+        return ball ? Tr("Hint: switch to the ball, then push it %s") : Tr("Hint: switch to the crate, then push it %s");
+    return ball ? Tr("Hint: push the ball %s") : Tr("Hint: push the crate %s");
 }
 
 const char* DirectionName(eAction direction)
 {
     switch (direction) {
-    case eAction::Left: return "left";
-    case eAction::Up: return "away";
-    case eAction::Right: return "right";
-    case eAction::Down: return "towards you";
+    case eAction::Left: return Tr("left");
+    case eAction::Up: return Tr("away");
+    case eAction::Right: return Tr("right");
+    case eAction::Down: return Tr("towards you");
     case eAction::Switch: break;
     }
     return "";
@@ -97,32 +102,28 @@ void cGame::DrawAidLines(float w, float h, float S)
 
     // The bottom line: a dead end says so until it is left; otherwise the
     // hint asked for, in words, or a short notice.
-    char line[96] = {};
+    char line[160] = {};
     const bool ballActive = model.ballActive != 0;
     const cPlaySession::eHint hint = session.Hint();
     if ((session.DeadEnd() && session.judgeEveryPosition) || hint == cPlaySession::eHint::DeadEnd) {
-        std::snprintf(line, sizeof line, "No way out from here: BackSpace takes back");
+        std::snprintf(line, sizeof line, "%s", Tr("No way out from here: BackSpace takes back"));
     } else if (hint == cPlaySession::eHint::Thinking) {
-        std::snprintf(line, sizeof line, "Hint: thinking...");
+        std::snprintf(line, sizeof line, "%s", Tr("Hint: thinking..."));
     } else if (hint == cPlaySession::eHint::Unknown) {
-        std::snprintf(line, sizeof line, "No hint: the level is too large for the solver");
+        std::snprintf(line, sizeof line, "%s", Tr("No hint: the level is too large for the solver"));
     } else if (hint == cPlaySession::eHint::Step) {
         const cVerdict& step = session.HintStep();
-        if (step.pushBall == ballActive)
-            std::snprintf(line, sizeof line, "Hint: push the %s %s", PieceName(step.pushBall),
-                          DirectionName(step.direction));
-        else
-            std::snprintf(line, sizeof line, "Hint: switch to the %s, then push it %s", PieceName(step.pushBall),
-                          DirectionName(step.direction));
+        std::snprintf(line, sizeof line, HintFormat(step.pushBall, step.pushBall != ballActive),
+                      DirectionName(step.direction));
     } else if (notice && now - noticeTime < kNoticeMs) {
-        std::snprintf(line, sizeof line, "%s", notice);
+        std::snprintf(line, sizeof line, "%s", Tr(notice));
     }
     if (line[0]) {
         const float size = S * 0.5f;
         const float y = S * 0.9f;
         // A dark band behind the line keeps it legible on a light floor.
         const float halfWidth =
-            0.5f * static_cast<float>(cFont::kAdvance) * size * static_cast<float>(std::strlen(line)) + size * 0.6f;
+            0.5f * static_cast<float>(cFont::kAdvance) * size * static_cast<float>(GlyphCount(line)) + size * 0.6f;
         glDisable(GL_TEXTURE_2D);
         glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
         glColor4f(0.6f, 0.6f, 0.6f, 1.0f);

@@ -13,6 +13,7 @@
 #include "Progress.h"
 #include "Random.h"
 #include "Texture.h"
+#include "Translate.h"
 
 namespace {
 constexpr std::uint32_t kStepLength = 750; // ms of the spin-away of a name
@@ -30,10 +31,10 @@ cGameChoice::cGameChoice(RefPtr<AudioDevice> device, float soundVolume) : cStage
     OpenSoundEffect(this->device, "./Wavs/affair.wav", soundVolume, affairSound);
     OpenSoundEffect(this->device, "./Wavs/tut.wav", soundVolume, tutSound);
 
-    titleTexture.Reset(LoadTexture("textures/ChoixPartie.jpg", false, false));
+    titleTexture.Reset(LoadTexture(LocalPicture("textures/ChoixPartie.jpg").c_str(), false, false));
     leftArrowTexture.Reset(LoadTexture("textures/LeftArrow.jpg", false, false));
     rightArrowTexture.Reset(LoadTexture("textures/RightArrow.jpg", false, false));
-    levelTexture.Reset(LoadTexture("textures/Niveau.jpg", false, false));
+    levelTexture.Reset(LoadTexture(LocalPicture("textures/Niveau.jpg").c_str(), false, false));
 
     particles->Load("Ini/Partie.ini");
     font->Load("textures/Font.jpg", true);
@@ -91,8 +92,8 @@ void cGameChoice::ReadEntry()
     }
     setName = search.SetName();
     const int count = cLevel::CountLevels(search.FileSize());
-    char label[16];
-    std::snprintf(label, sizeof label, "%d %s", count, count == 1 ? "level" : "levels");
+    char label[32];
+    std::snprintf(label, sizeof label, TrN("%d level", "%d levels", static_cast<unsigned long>(count)), count);
     countLabel = label;
 
     records.clear();
@@ -102,10 +103,14 @@ void cGameChoice::ReadEntry()
         solved += records.back().solved;
     }
     solvedLabel.clear();
-    if (solved > 0 && solved == count)
-        solvedLabel = "All " + std::to_string(count) + " solved";
+    solvedWhole = solved > 0 && solved == count;
+    char line[96];
+    if (solvedWhole)
+        std::snprintf(line, sizeof line, Tr("All %d solved"), count);
     else if (solved > 0)
-        solvedLabel = std::to_string(solved) + " of " + std::to_string(count) + " solved";
+        std::snprintf(line, sizeof line, Tr("%d of %d solved"), solved, count);
+    if (solved > 0)
+        solvedLabel = line;
 }
 
 void cGameChoice::StartSearch()
@@ -254,7 +259,7 @@ void cGameChoice::DrawSetAndChooser(float f) const
 
 void cGameChoice::DrawSolvedCount(float alpha) const
 {
-    if (solvedLabel.compare(0, 4, "All ") == 0)
+    if (solvedWhole)
         glColor4f(1.0f, 0.85f, 0.2f, alpha);
     font->Print(solvedLabel.c_str(), 0, true);
 }
@@ -266,11 +271,12 @@ void cGameChoice::DrawLevelRecord() const
     const cLevelRecord& record = records[static_cast<std::size_t>(levelIndex)];
     if (record.solved) {
         glColor4f(1.0f, 0.85f, 0.2f, 1.0f);
-        const std::string line = "Solved, best " + std::to_string(record.fewestMoves);
-        font->Print(line.c_str(), 0, true);
+        char line[96];
+        std::snprintf(line, sizeof line, Tr("Solved, best %d"), record.fewestMoves);
+        font->Print(line, 0, true);
     } else {
         glColor4f(1.0f, 1.0f, 1.0f, 0.8f);
-        font->Print("Not solved yet", 0, true);
+        font->Print(Tr("Not solved yet"), 0, true);
     }
 }
 

@@ -56,6 +56,7 @@ public:
     // whole, in gold), empty while none is solved.
     std::vector<cLevelRecord> records;
     std::string solvedLabel;
+    bool solvedWhole = false;
     // How many times the shown set was read (its name and size may change at
     // each read); names the text the background keeps with the picture.
     std::uint32_t entryReads = 0;

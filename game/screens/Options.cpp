@@ -12,6 +12,7 @@
 #include "KeptLevel.h"
 #include "Progress.h"
 #include "Records.h"
+#include "Translate.h"
 
 namespace {
 constexpr std::uint16_t kTopTenths = 10;
@@ -20,8 +21,8 @@ constexpr std::uint16_t kTopTenths = 10;
 // the other settings, above the reset and the way back.
 constexpr int kWarningEntry = 4;
 constexpr int kEntries = 5;
-const char* const kLabels[kEntries] = {"Music volume", "Sound volume", "Reset the levels", "Back to main menu",
-                                       "Dead-end warning"};
+const char* const kLabels[kEntries] = {N_("Music volume"), N_("Sound volume"), N_("Reset the levels"),
+                                       N_("Back to main menu"), N_("Dead-end warning")};
 const int kShownOrder[kEntries] = {0, 1, kWarningEntry, 2, 3};
 // The height of each entry's label, by entry number.
 const float kLabelY[kEntries] = {1.5f, 0.5f, -1.0f, -1.6f, -0.4f};
@@ -114,12 +115,12 @@ void cOptions::Draw()
         glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
         glPushMatrix();
         glScalef(0.25f, 0.25f, 0.25f);
-        font->Print("Are you sure ?", 0, true);
+        font->Print(Tr("Are you sure ?"), 0, true);
         glPopMatrix();
         glPushMatrix();
         glTranslatef(0.0f, -1.0f, 0.0f);
         glScalef(0.25f, 0.25f, 0.25f);
-        font->Print("(Y)es / (N)o", 0, true);
+        font->Print(Tr("(Y)es / (N)o"), 0, true);
         glPopMatrix();
     }
 
@@ -148,11 +149,12 @@ void cOptions::DrawText() const
             glScalef(0.1667f, 0.1667f, 0.1667f);
         }
         if (row == 6) {
-            char label[32];
-            std::snprintf(label, sizeof label, "%s: %s", kLabels[kWarningEntry], deadEndWarning ? "On" : "Off");
+            char label[96];
+            std::snprintf(label, sizeof label, "%s: %s", Tr(kLabels[kWarningEntry]),
+                          deadEndWarning ? Tr("On") : Tr("Off"));
             font->Print(label, 0, true);
         } else if (row < 4) {
-            font->Print(kLabels[row], 0, true);
+            font->Print(Tr(kLabels[row]), 0, true);
         } else {
             glScalef(1.3f, 1.3f, 1.3f);
             font->Print(kScale, 1, true);

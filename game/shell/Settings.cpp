@@ -50,3 +50,13 @@ void cSettings::Save() const
     if (deadEndWarning != ReadDeadEndWarning())
         WritePrivateProfileStringA("Options", "DeadEndWarning", deadEndWarning ? "1" : "0", kOptionsFile);
 }
+
+bool ReadOpenManualOnQuit()
+{
+    return GetPrivateProfileIntA("Options", "OpenManualOnQuit", 1, kOptionsFile) != 0;
+}
+
+bool WriteOpenManualOnQuit(bool open)
+{
+    return WritePrivateProfileStringA("Options", "OpenManualOnQuit", open ? "1" : "0", kOptionsFile);
+}

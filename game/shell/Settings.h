@@ -2,7 +2,8 @@
 // 0-10 (sections "Music" and "Sound", key "Volume"); volume = level x 0.1.
 // Beside them the player's choices in section "Options": "DeadEndWarning"
 // (1 or 0, default 1), whether the playing screen says so when a slide
-// leaves a level that can no longer be solved.
+// leaves a level that can no longer be solved, and what the game does when
+// it ends.
 #pragma once
 #include <cstdint>
 
@@ -29,3 +30,9 @@ public:
 
 // The stored dead-end warning choice: true unless the file holds 0.
 bool ReadDeadEndWarning();
+// Key "OpenManualOnQuit" of section "Options": whether quitting opens the
+// manual (the home page) in the browser. 1 or missing: it does; 0: it does
+// not. Any other whole number counts as 1.
+bool ReadOpenManualOnQuit();
+// Writes the key as 1 or 0; false when the file could not be written.
+bool WriteOpenManualOnQuit(bool open);

@@ -150,7 +150,7 @@ void EndGame(bool openHomePage)
     currentStage = nullptr;
     if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE))
         glutLeaveGameMode();
-    if (openHomePage)
+    if (openHomePage && ReadOpenManualOnQuit())
         OpenInBrowser(HomePage());
     std::exit(0);
 }

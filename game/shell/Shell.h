@@ -45,8 +45,9 @@ void OnKeyboard(unsigned char key, int x, int y);
 void OnSpecial(int key, int x, int y);
 
 // Destroys the current screen (which writes what it keeps), leaves game
-// mode, opens the home page when asked to and ends the process with code 0.
-// Does not return.
+// mode, opens the home page when asked to (and the player did not turn that
+// off, ReadOpenManualOnQuit) and ends the process with code 0. Does not
+// return.
 [[noreturn]] void EndGame(bool openHomePage);
 // The player quits (the menu's entry, the window's close button): EndGame(true).
 [[noreturn]] void Quit();
