@@ -204,7 +204,10 @@ void cGame::RecordSolvedLevel()
 void cGame::KeepLevelInProgress()
 {
     const std::string steps = session.Steps();
-    if (!played || steps.empty() || model.IsSolved()) {
+    // Left at the level's start (restarted, or every step taken back), the
+    // level starts fresh next time.
+    const bool atStart = !moving && model.ballActive && std::memcmp(model.board, session.StartBoard(), kBoardSize) == 0;
+    if (!played || steps.empty() || model.IsSolved() || atStart) {
         ForgetKeptLevel(setName);
         return;
     }

@@ -547,6 +547,16 @@ TEST_F(PlayAidsTest, ALevelLeftUnsolvedComesBackAsItWasWithItsUndo)
         EXPECT_EQ(StateOf(*game), left);
         game->Keyboard(keys::Escape, 0, 0);
     }
+    // Restarted and left at its start: it starts fresh.
+    {
+        auto game = Start("Kept", 1);
+        Play(*game, "2");
+    }
+    {
+        auto game = Start("Kept", 1);
+        EXPECT_EQ(game->session.HistorySize(), 0u) << "restarted, it starts fresh";
+        Play(*game, "DEULR");
+    }
     // Another level of the set started: it starts fresh, and leaving it
     // keeps that one instead.
     {
