@@ -182,3 +182,10 @@ cIntro::~cIntro()
 {
     magSound = nullptr;
 }
+
+// Any click continues, as Enter does.
+void cIntro::Mouse(const cClick& click)
+{
+    if (click.button == cClick::Button::Left)
+        Keyboard(keys::Enter, 0, 0);
+}

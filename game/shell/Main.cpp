@@ -5,11 +5,15 @@
 
 #include <cstdlib>
 
+#include "DesktopWindow.h"
 #include "DisplayMode.h"
 #include "Programs.h"
 #include "Shell.h"
 
 namespace {
+
+// The game's icon for the window manager, made by the icon maker.
+constexpr const char* kWindowIconFile = "textures/Icon.argb";
 
 // Full screen without a change of display mode: a window as large as the
 // desktop, made full-screen. Used when the display cannot switch to the
@@ -40,18 +44,27 @@ int main(int argc, char** argv)
     PrepareStartUp();
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    if (mode.Windowed()) {
+    // "FullScreen", once the player has chosen with F11 or Alt+Enter (or the
+    // setup tool wrote it), decides; until then the mode's depth does.
+    const bool fullScreen = ReadFullScreen(!mode.Windowed());
+    if (mode.Windowed() || !fullScreen) {
         const cDisplayMode window =
             FitWindowToScreen(mode, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
         glutInitWindowSize(window.width, window.height);
         glutCreateWindow("Calbra");
+        DescribeWindow(kWindowIconFile, kMinWindowWidth, kMinWindowHeight);
+        if (fullScreen)
+            SetWindowFullScreen(true, window.width, window.height);
     } else {
         glutInitWindowSize(mode.width, mode.height);
         glutGameModeString(GameModeString(text, mode).c_str());
-        if (!glutEnterGameMode() || !glutGameModeGet(GLUT_GAME_MODE_ACTIVE))
+        if (!glutEnterGameMode() || !glutGameModeGet(GLUT_GAME_MODE_ACTIVE)) {
             OpenFullScreenWindow();
+            DescribeWindow(kWindowIconFile, kMinWindowWidth, kMinWindowHeight);
+        }
         glutSetCursor(GLUT_CURSOR_NONE);
     }
+    SetSwapInterval(ReadSwapInterval());
     StartUp();
     glutMainLoop();
     return 0;

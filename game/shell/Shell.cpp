@@ -8,6 +8,12 @@
 #include <string>
 
 #include "Congratulations.h"
+#include "Controls.h"
+#include "DesktopWindow.h"
+#include "DisplayMode.h"
+#include "Gamepad.h"
+#include "View.h"
+#include "Clock.h"
 #include "Game.h"
 #include "GameChoice.h"
 #include "Help.h"
@@ -17,6 +23,7 @@
 #include "Files.h"
 #include "Programs.h"
 #include "Random.h"
+#include "Keys.h"
 #include "Texture.h"
 
 // Created in this order so that the exit processing releases them in the
@@ -65,6 +72,11 @@ void StartUp()
     glutIdleFunc(OnDisplay);
     glutKeyboardFunc(OnKeyboard);
     glutSpecialFunc(OnSpecial);
+    glutMouseFunc(OnMouse);
+    glutMotionFunc(OnMotion);
+    glutPassiveMotionFunc(OnMotion);
+    glutWindowStatusFunc(OnWindowStatus);
+    OpenGamepads();
 
     audioDevice = preparedDevice.valid() ? preparedDevice.get() : OpenDevice();
     settings = new cSettings;
@@ -73,40 +85,157 @@ void StartUp()
     OpenMusic(audioDevice, "./Music/intro.it", music, settings->GetMusicVolume());
 }
 
-void OnReshape(int /*width*/, int /*height*/)
+void OnReshape(int width, int height)
 {
-    int w = glutGet(GLUT_INIT_WINDOW_WIDTH);
-    int h = glutGet(GLUT_INIT_WINDOW_HEIGHT);
-    // A full-screen window (the fallback when the display mode cannot be
-    // changed) already has the desktop's size; asking GLUT for a size would
-    // take it out of full screen.
-    if (!glutGet(GLUT_FULL_SCREEN))
-        glutReshapeWindow(w, h);
+    // A window the window manager shrinks to nothing (a shaded title bar)
+    // still has a picture of one pixel: the aspect never divides by zero.
+    const int w = width > 0 ? width : 1;
+    const int h = height > 0 ? height : 1;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glViewport(0, 0, w, h);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(45.0, static_cast<float>(w) / h, 0.95, 1000.0);
+    gluPerspective(FieldOfView(w, h), static_cast<float>(w) / h, 0.95, 1000.0);
 }
+
+namespace {
+
+// Full screen at run time: the cursor hides once the mouse rests this long.
+constexpr std::uint32_t kCursorRestMs = 2000;
+std::uint32_t lastMotion = 0;
+bool cursorShown = true;
+
+void ShowCursor(bool show)
+{
+    if (show != cursorShown)
+        glutSetCursor(show ? GLUT_CURSOR_INHERIT : GLUT_CURSOR_NONE);
+    cursorShown = show;
+}
+
+bool FullScreenNow() { return glutGameModeGet(GLUT_GAME_MODE_ACTIVE) || WindowIsFullScreen(); }
+
+void DeliverPad(PadButton button)
+{
+    const cScreenInput input = PadInput(button);
+    switch (input.kind) {
+    case cScreenInput::Kind::Key:
+        OnKeyboard(static_cast<unsigned char>(input.code), 0, 0);
+        break;
+    case cScreenInput::Kind::Special:
+        OnSpecial(input.code, 0, 0);
+        break;
+    case cScreenInput::Kind::Wheel: {
+        cClick click;
+        click.button = input.wheel;
+        click.x = click.y = -1;
+        click.width = glutGet(GLUT_WINDOW_WIDTH);
+        click.height = glutGet(GLUT_WINDOW_HEIGHT);
+        currentStage->Mouse(click);
+        SwitchStage();
+        break;
+    }
+    case cScreenInput::Kind::Nothing:
+        break;
+    }
+}
+
+} // namespace
 
 void OnDisplay()
 {
+    PollGamepads(DeliverPad);
     currentStage->Draw();
     glutSwapBuffers();
     SwitchStage();
+    if (cursorShown && timeGetTime() - lastMotion > kCursorRestMs && FullScreenNow())
+        ShowCursor(false);
 }
 
 void OnKeyboard(unsigned char key, int x, int y)
 {
-    currentStage->Keyboard(key, x, y);
+    if (key == keys::Enter && (glutGetModifiers() & GLUT_ACTIVE_ALT)) {
+        ToggleFullScreen();
+        return;
+    }
+    currentStage->Keyboard(LayoutDigit(key), x, y);
     SwitchStage();
 }
 
 void OnSpecial(int key, int x, int y)
 {
+    if (key == GLUT_KEY_F11) {
+        ToggleFullScreen();
+        return;
+    }
     currentStage->SpecialKey(key, x, y);
     SwitchStage();
+}
+
+void OnMouse(int button, int state, int x, int y)
+{
+    OnMotion(x, y);
+    if (state != GLUT_DOWN)
+        return;
+    cClick click;
+    switch (button) {
+    case GLUT_LEFT_BUTTON:
+        click.button = cClick::Button::Left;
+        break;
+    case GLUT_MIDDLE_BUTTON:
+        click.button = cClick::Button::Middle;
+        break;
+    case GLUT_RIGHT_BUTTON:
+        click.button = cClick::Button::Right;
+        break;
+    case 3: // freeglut's wheel, without a wheel callback
+        click.button = cClick::Button::WheelUp;
+        break;
+    case 4:
+        click.button = cClick::Button::WheelDown;
+        break;
+    default:
+        return;
+    }
+    click.x = x;
+    click.y = y;
+    click.width = glutGet(GLUT_WINDOW_WIDTH);
+    click.height = glutGet(GLUT_WINDOW_HEIGHT);
+    currentStage->Mouse(click);
+    SwitchStage();
+}
+
+void OnMotion(int, int)
+{
+    lastMotion = timeGetTime();
+    ShowCursor(true);
+}
+
+void OnWindowStatus(int state)
+{
+    // Hidden, minimised or wholly covered: no frames until it shows again.
+    // Without an idle callback GLUT's loop sleeps until an event comes.
+    if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED) {
+        glutIdleFunc(nullptr);
+    } else {
+        glutIdleFunc(OnDisplay);
+        glutPostRedisplay();
+    }
+}
+
+void ToggleFullScreen()
+{
+    // GLUT's game mode changed the display's mode for a window of its own;
+    // it is left only by ending the game.
+    if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE))
+        return;
+    const bool fullScreen = !WindowIsFullScreen();
+    const cDisplayMode mode = ParseDisplayMode(ReadDisplayModeText());
+    const cDisplayMode window = FitWindowToScreen(mode, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+    SetWindowFullScreen(fullScreen, window.width, window.height);
+    WriteFullScreen(fullScreen);
+    lastMotion = timeGetTime();
+    ShowCursor(true);
 }
 
 std::string HomePage()
@@ -140,6 +269,7 @@ void Quit()
     // callback again for each: unregister it first, so the screen is
     // destroyed and the home page opened once.
     glutCloseFunc(nullptr);
+    CloseGamepads();
     delete currentStage;
     currentStage = nullptr;
     if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE))

@@ -1,12 +1,16 @@
 // Makes the game's desktop icon from its title picture: the title, scaled to
 // fill a square tile, over a dark glowing background with rounded corners.
 // Usage: calbra-game-icon TITLE.jpg OUTPUT.png SIZE
+// An OUTPUT ending in ".argb" gets the raw form the game hands the window
+// manager as _NET_WM_ICON: 32-bit width and height, then the pixels as
+// 32-bit ARGB (not premultiplied), row by row from the top, little-endian.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cstdio>
+#include <fstream>
 
 int main(int argc, char** argv)
 {
@@ -52,5 +56,20 @@ int main(int argc, char** argv)
     p.setCompositionMode(QPainter::CompositionMode_Plus);
     p.drawImage(target, text);
     p.end();
+    const QString output = QString::fromLocal8Bit(argv[2]);
+    if (output.endsWith(QStringLiteral(".argb"))) {
+        const QImage plain = icon.convertToFormat(QImage::Format_ARGB32);
+        std::ofstream out(argv[2], std::ios::binary);
+        auto put = [&](quint32 v) {
+            const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+            out.write(b, 4);
+        };
+        put(static_cast<quint32>(size));
+        put(static_cast<quint32>(size));
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                put(plain.pixel(x, y));
+        return out.good() ? 0 : 1;
+    }
     return icon.save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
 }
