@@ -105,6 +105,7 @@ namespace {
 constexpr std::uint32_t kCursorRestMs = 2000;
 std::uint32_t lastMotion = 0;
 bool cursorShown = true;
+bool windowHidden = false; // unmapped or minimised: the idle callback is off
 
 void ShowCursor(bool show)
 {
@@ -144,6 +145,9 @@ void DeliverPad(PadButton button)
 
 void OnDisplay()
 {
+    // A window being drawn is shown, whether or not the status came.
+    if (windowHidden)
+        OnWindowStatus(GLUT_FULLY_RETAINED);
     PollGamepads(DeliverPad);
     currentStage->Draw();
     glutSwapBuffers();
@@ -213,15 +217,19 @@ void OnMotion(int, int)
 
 void OnWindowStatus(int state)
 {
-    // Hidden, minimised or wholly covered: no frames until it shows again.
-    // Without an idle callback GLUT's loop sleeps until an event comes.
-    if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED) {
-        glutIdleFunc(nullptr);
-    } else {
-        glutIdleFunc(OnDisplay);
+    // Hidden or minimised: no frames until it shows again. Without an idle
+    // callback GLUT's loop sleeps until an event comes. A window merely
+    // covered is still drawn: a compositing desktop may show it anyway.
+    const bool hidden = state == GLUT_HIDDEN;
+    if (hidden == windowHidden)
+        return;
+    windowHidden = hidden;
+    glutIdleFunc(hidden ? nullptr : OnDisplay);
+    if (!hidden)
         glutPostRedisplay();
-    }
 }
+
+bool WindowHidden() { return windowHidden; }
 
 void ToggleFullScreen()
 {

@@ -49,8 +49,11 @@ void OnSpecial(int key, int x, int y);
 // Any motion shows the cursor.
 void OnMouse(int button, int state, int x, int y);
 void OnMotion(int x, int y);
-// Hidden or covered, the window gets no frames; shown, they start again.
+// Hidden (unmapped, minimised), the window gets no frames; shown, they
+// start again.
 void OnWindowStatus(int state);
+// The window is hidden: the idle callback is off and no frame is drawn.
+bool WindowHidden();
 // Between a window and full screen; the choice is stored as "FullScreen".
 void ToggleFullScreen();
 

@@ -5,7 +5,9 @@
 #include <GL/glu.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <typeinfo>
@@ -15,6 +17,7 @@
 #include "Menu.h"
 #include "ShellFixture.h"
 #include "TempGameFolder.h"
+#include "View.h"
 
 namespace {
 
@@ -141,28 +144,50 @@ TEST_F(ShellTest, StartUpWithoutASoundDeviceRunsSilent)
     EXPECT_EQ(typeid(*currentStage), typeid(cMenu));
 }
 
-TEST_F(ShellTest, ReshapeKeepsTheConfiguredSizeAndSetsThePerspective)
+// The picture follows the window, of any shape: the viewport is the whole
+// window, the projection keeps the picture's proportions (a window narrower
+// than 4:3 keeps a 4:3 window's width in sight), and a window of no height
+// still gives a usable projection.
+TEST_F(ShellTest, ReshapeFollowsTheWindowAndKeepsThePicturesShape)
 {
-    OnReshape(123, 45); // the size GLUT reports is not used
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[0], 0);
-    EXPECT_EQ(viewport[1], 0);
-    EXPECT_EQ(viewport[2], 640);
-    EXPECT_EQ(viewport[3], 480);
-    GLint mode = 0;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    EXPECT_EQ(mode, GL_PROJECTION) << "the projection stays the current matrix";
+    struct Case {
+        int width, height;
+        int viewWidth, viewHeight;
+        double fieldOfView;
+    };
+    const Case cases[] = {
+        {640, 480, 640, 480, 45.0},
+        {1280, 480, 1280, 480, 45.0},
+        {1920, 1080, 1920, 1080, 45.0},
+        {480, 480, 480, 480, 57.82},  // 2 atan(tan 22.5 x 4/3)
+        {300, 600, 300, 600, 95.69},
+        {123, 0, 123, 1, 45.0},
+        {0, 0, 1, 1, 57.82},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        OnReshape(c.width, c.height);
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[0], 0);
+        EXPECT_EQ(viewport[1], 0);
+        EXPECT_EQ(viewport[2], c.viewWidth);
+        EXPECT_EQ(viewport[3], c.viewHeight);
+        GLint mode = 0;
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        EXPECT_EQ(mode, GL_PROJECTION) << "the projection stays the current matrix";
+        EXPECT_NEAR(FieldOfView(c.viewWidth, c.viewHeight), c.fieldOfView, 0.01);
 
-    GLfloat projection[16], expected[16], modelview[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    glLoadIdentity();
-    gluPerspective(45.0, 640.0f / 480, 0.95, 1000.0);
-    glGetFloatv(GL_PROJECTION_MATRIX, expected);
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_FLOAT_EQ(projection[i], expected[i]) << i;
-        EXPECT_EQ(modelview[i], (i % 5 == 0) ? 1.0f : 0.0f) << i;
+        GLfloat projection[16], expected[16], modelview[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+        glLoadIdentity();
+        gluPerspective(c.fieldOfView, static_cast<float>(c.viewWidth) / c.viewHeight, 0.95, 1000.0);
+        glGetFloatv(GL_PROJECTION_MATRIX, expected);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_NEAR(projection[i], expected[i], 1e-3) << i;
+            EXPECT_EQ(modelview[i], (i % 5 == 0) ? 1.0f : 0.0f) << i;
+        }
     }
 }
 
@@ -245,3 +270,39 @@ TEST(HomePage, IsTheManualBesideTheGameAsAFileAddress)
     std::filesystem::current_path(before);
 }
 #endif
+
+// GLUT's loop draws back to back while the window shows; unmapped (as a
+// minimised window is) the shell takes its idle callback away, so that the
+// loop sleeps, and mapped again it draws on. GLUT's own loop cannot be left
+// and entered again in one process, so the test runs its steps: events,
+// then a frame when the shell has its idle callback in.
+TEST_F(ShellTest, NoFrameIsDrawnWhileTheWindowIsUnmapped)
+{
+    auto* probe = new ProbeStage;
+    currentStage = probe;
+    glutDisplayFunc(OnDisplay);
+    glutWindowStatusFunc(OnWindowStatus);
+    auto runFor = [](int milliseconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end) {
+            glutMainLoopEvent();
+            if (!WindowHidden())
+                OnDisplay();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    runFor(200);
+    const int shown = ProbeStage::draws;
+    glutHideWindow();
+    runFor(300);
+    const int settled = ProbeStage::draws;
+    runFor(300);
+    const int hidden = ProbeStage::draws;
+    glutShowWindow();
+    runFor(300);
+    glutDisplayFunc([] {});
+    EXPECT_GT(shown, 5) << "drawn while shown";
+    EXPECT_FALSE(WindowHidden()) << "the window never came back";
+    EXPECT_EQ(hidden, settled) << "frames drawn while unmapped";
+    EXPECT_GT(ProbeStage::draws, hidden + 5) << "no frames once mapped again";
+}
