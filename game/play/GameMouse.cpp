@@ -52,13 +52,21 @@ void cGame::Mouse(const cClick& click)
 
     const cTile active = TileOf(ActivePosition());
     const cTile other = TileOf(model.ballActive ? cratePos : ballPos);
-    // The other piece is hit on its body (half a tile up) or at its foot.
-    cTile tile{};
-    if ((TileAt(ray, 0.5, tile) && tile == other) || (TileAt(ray, 0.0, tile) && tile == other)) {
+    // What the player sees under the pointer, from the top down: a piece
+    // (its top, its middle or its foot), a wall's top, else the floor.
+    auto meets = [&](double y, cTile piece) {
+        cTile hit{};
+        return TileAt(ray, y, hit) && hit == piece;
+    };
+    if (meets(1.0, other) || meets(0.5, other) || meets(0.0, other)) {
         Keyboard(keys::Enter, 0, 0);
         return;
     }
-    if (!TileAt(ray, 0.0, tile) || tile == active)
+    if (meets(1.0, active) || meets(0.5, active))
+        return;
+    cTile tile{};
+    const bool onWall = TileAt(ray, 1.0, tile) && model.board[tile.column + kBoardColumns * tile.row] == 'W';
+    if ((!onWall && !TileAt(ray, 0.0, tile)) || tile == active)
         return;
     if (tile.row == active.row)
         SpecialKey(tile.column < active.column ? GLUT_KEY_LEFT : GLUT_KEY_RIGHT, 0, 0);
