@@ -85,8 +85,15 @@ void StartUp()
     OpenMusic(audioDevice, "./Music/intro.it", music, settings->GetMusicVolume());
 }
 
+namespace {
+// The window is full screen, as last seen when its size changed: asking the
+// window manager every frame would cost a round trip to the display.
+bool windowFullScreen = false;
+} // namespace
+
 void OnReshape(int width, int height)
 {
+    windowFullScreen = glutGameModeGet(GLUT_GAME_MODE_ACTIVE) || WindowIsFullScreen();
     // A window the window manager shrinks to nothing (a shaded title bar)
     // still has a picture of one pixel: the aspect never divides by zero.
     const int w = width > 0 ? width : 1;
@@ -113,8 +120,6 @@ void ShowCursor(bool show)
         glutSetCursor(show ? GLUT_CURSOR_INHERIT : GLUT_CURSOR_NONE);
     cursorShown = show;
 }
-
-bool FullScreenNow() { return glutGameModeGet(GLUT_GAME_MODE_ACTIVE) || WindowIsFullScreen(); }
 
 void DeliverPad(PadButton button)
 {
@@ -152,7 +157,7 @@ void OnDisplay()
     currentStage->Draw();
     glutSwapBuffers();
     SwitchStage();
-    if (cursorShown && timeGetTime() - lastMotion > kCursorRestMs && FullScreenNow())
+    if (cursorShown && timeGetTime() - lastMotion > kCursorRestMs && windowFullScreen)
         ShowCursor(false);
 }
 

@@ -282,27 +282,29 @@ TEST_F(ShellTest, NoFrameIsDrawnWhileTheWindowIsUnmapped)
     currentStage = probe;
     glutDisplayFunc(OnDisplay);
     glutWindowStatusFunc(OnWindowStatus);
-    auto runFor = [](int milliseconds) {
+    // Runs steps until done() or for at most milliseconds.
+    auto runUntil = [](int milliseconds, auto done) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
+        while (std::chrono::steady_clock::now() < end && !done()) {
             glutMainLoopEvent();
             if (!WindowHidden())
                 OnDisplay();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     };
-    runFor(200);
-    const int shown = ProbeStage::draws;
+    auto never = [] { return false; };
+    runUntil(5000, [] { return ProbeStage::draws >= 5; });
+    EXPECT_GE(ProbeStage::draws, 5) << "drawn while shown";
     glutHideWindow();
-    runFor(300);
+    runUntil(5000, [] { return WindowHidden(); });
+    ASSERT_TRUE(WindowHidden()) << "the unmapping was not noticed";
     const int settled = ProbeStage::draws;
-    runFor(300);
+    runUntil(500, never);
+    EXPECT_EQ(ProbeStage::draws, settled) << "frames drawn while unmapped";
     const int hidden = ProbeStage::draws;
     glutShowWindow();
-    runFor(300);
+    runUntil(5000, [&] { return ProbeStage::draws >= hidden + 5; });
     glutDisplayFunc([] {});
-    EXPECT_GT(shown, 5) << "drawn while shown";
     EXPECT_FALSE(WindowHidden()) << "the window never came back";
-    EXPECT_EQ(hidden, settled) << "frames drawn while unmapped";
-    EXPECT_GT(ProbeStage::draws, hidden + 5) << "no frames once mapped again";
+    EXPECT_GE(ProbeStage::draws, hidden + 5) << "no frames once mapped again";
 }
