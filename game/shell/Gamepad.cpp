@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace {
 
 constexpr int kMaxPads = 8;
@@ -88,6 +91,12 @@ bool OpenGamepads()
 {
     if (opened)
         return true;
+    // Without the udev daemon (a container, a minimal system) SDL's udev
+    // path never hears of a pad plugged in: SDL then watches /dev/input
+    // itself. A choice the player made in the environment stands.
+    std::error_code error;
+    if (!std::filesystem::exists("/run/udev/control", error))
+        setenv("SDL_JOYSTICK_DISABLE_UDEV", "1", 0);
     // Leave SIGINT and SIGTERM to their default: they end the game.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The game has a window of its own (GLUT's): the controllers are read

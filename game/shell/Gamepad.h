@@ -5,7 +5,8 @@
 #include "Controls.h"
 
 // Starts SDL's game controller subsystem; false when it cannot start (the
-// game then plays without gamepads). Safe to call again.
+// game then plays without gamepads). Where no udev daemon runs, SDL is told
+// to find the pads under /dev/input itself. Safe to call again.
 bool OpenGamepads();
 
 // Takes what the controllers did since the last call: opens controllers
