@@ -99,7 +99,7 @@ void cHelp::SpecialKey(int, int, int) {}
 
 cHelp::~cHelp() = default;
 
-// A click goes back, as Enter does.
+// A click goes back, as Escape does.
 void cHelp::Mouse(const cClick& click)
 {
     if (click.button == cClick::Button::Left || click.button == cClick::Button::Right)

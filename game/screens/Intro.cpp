@@ -183,7 +183,7 @@ cIntro::~cIntro()
     magSound = nullptr;
 }
 
-// Any click continues, as Enter does.
+// A left click continues, as Enter does.
 void cIntro::Mouse(const cClick& click)
 {
     if (click.button == cClick::Button::Left)

@@ -121,26 +121,37 @@ void ShowCursor(bool show)
     cursorShown = show;
 }
 
+// A press or a wheel step for the current screen, at a place of the window
+// (x, y from its top left corner; -1, -1 for none), then the switch.
+void DeliverClick(cClick::Button button, int x, int y)
+{
+    cClick click;
+    click.button = button;
+    click.x = x;
+    click.y = y;
+    click.width = glutGet(GLUT_WINDOW_WIDTH);
+    click.height = glutGet(GLUT_WINDOW_HEIGHT);
+    currentStage->Mouse(click);
+    SwitchStage();
+}
+
+// A gamepad press, as the key it stands for (the shell's own keys, full
+// screen, are the keyboard's alone).
 void DeliverPad(PadButton button)
 {
     const cScreenInput input = PadInput(button);
     switch (input.kind) {
     case cScreenInput::Kind::Key:
-        OnKeyboard(static_cast<unsigned char>(input.code), 0, 0);
-        break;
-    case cScreenInput::Kind::Special:
-        OnSpecial(input.code, 0, 0);
-        break;
-    case cScreenInput::Kind::Wheel: {
-        cClick click;
-        click.button = input.wheel;
-        click.x = click.y = -1;
-        click.width = glutGet(GLUT_WINDOW_WIDTH);
-        click.height = glutGet(GLUT_WINDOW_HEIGHT);
-        currentStage->Mouse(click);
+        currentStage->Keyboard(static_cast<unsigned char>(input.code), 0, 0);
         SwitchStage();
         break;
-    }
+    case cScreenInput::Kind::Special:
+        currentStage->SpecialKey(input.code, 0, 0);
+        SwitchStage();
+        break;
+    case cScreenInput::Kind::Wheel:
+        DeliverClick(input.wheel, -1, -1);
+        break;
     case cScreenInput::Kind::Nothing:
         break;
     }
@@ -186,32 +197,27 @@ void OnMouse(int button, int state, int x, int y)
     OnMotion(x, y);
     if (state != GLUT_DOWN)
         return;
-    cClick click;
+    cClick::Button pressed;
     switch (button) {
     case GLUT_LEFT_BUTTON:
-        click.button = cClick::Button::Left;
+        pressed = cClick::Button::Left;
         break;
     case GLUT_MIDDLE_BUTTON:
-        click.button = cClick::Button::Middle;
+        pressed = cClick::Button::Middle;
         break;
     case GLUT_RIGHT_BUTTON:
-        click.button = cClick::Button::Right;
+        pressed = cClick::Button::Right;
         break;
     case 3: // freeglut's wheel, without a wheel callback
-        click.button = cClick::Button::WheelUp;
+        pressed = cClick::Button::WheelUp;
         break;
     case 4:
-        click.button = cClick::Button::WheelDown;
+        pressed = cClick::Button::WheelDown;
         break;
     default:
         return;
     }
-    click.x = x;
-    click.y = y;
-    click.width = glutGet(GLUT_WINDOW_WIDTH);
-    click.height = glutGet(GLUT_WINDOW_HEIGHT);
-    currentStage->Mouse(click);
-    SwitchStage();
+    DeliverClick(pressed, x, y);
 }
 
 void OnMotion(int, int)

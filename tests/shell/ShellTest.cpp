@@ -44,6 +44,12 @@ public:
             finished = true;
     }
 
+    void Mouse(const cClick& click) override
+    {
+        log.push_back("mouse " + std::to_string(static_cast<int>(click.button)) + " " + std::to_string(click.x) + " " +
+                      std::to_string(click.y) + " " + std::to_string(click.width) + "x" + std::to_string(click.height));
+    }
+
     static inline std::vector<std::string> log;
     static inline int draws = 0;
     bool finishInDraw = false;
@@ -307,4 +313,24 @@ TEST_F(ShellTest, NoFrameIsDrawnWhileTheWindowIsUnmapped)
     glutDisplayFunc([] {});
     EXPECT_FALSE(WindowHidden()) << "the window never came back";
     EXPECT_GE(ProbeStage::draws, hidden + 5) << "no frames once mapped again";
+}
+
+// Presses of the mouse reach the screen with the place and the window's
+// size, releases do not; the digit row of an AZERTY
+// keyboard reaches the screen as digits.
+TEST_F(ShellTest, MousePressesAndLayoutDigitsReachTheScreen)
+{
+    currentStage = new ProbeStage;
+    OnMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 10, 20);
+    OnMouse(GLUT_LEFT_BUTTON, GLUT_UP, 10, 20);
+    OnMouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, 1, 2);
+    OnMouse(3, GLUT_DOWN, 5, 5);
+    OnMouse(4, GLUT_DOWN, 6, 6);
+    OnKeyboard('&', 0, 0);
+    OnKeyboard(0xE9, 0, 0);
+    OnKeyboard('a', 0, 0);
+    const std::string size = std::to_string(glutGet(GLUT_WINDOW_WIDTH)) + "x" + std::to_string(glutGet(GLUT_WINDOW_HEIGHT));
+    EXPECT_EQ(ProbeStage::log, (std::vector<std::string>{"mouse 0 10 20 " + size, "mouse 2 1 2 " + size,
+                                                         "mouse 3 5 5 " + size, "mouse 4 6 6 " + size, "key 49 0 0",
+                                                         "key 50 0 0", "key 97 0 0"}));
 }
