@@ -52,18 +52,16 @@ int main(int argc, char** argv)
             FitWindowToScreen(mode, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
         glutInitWindowSize(window.width, window.height);
         glutCreateWindow("Calbra");
-        DescribeWindow(kWindowIconFile, kMinWindowWidth, kMinWindowHeight);
         if (fullScreen)
             SetWindowFullScreen(true, window.width, window.height);
     } else {
         glutInitWindowSize(mode.width, mode.height);
         glutGameModeString(GameModeString(text, mode).c_str());
-        if (!glutEnterGameMode() || !glutGameModeGet(GLUT_GAME_MODE_ACTIVE)) {
+        if (!glutEnterGameMode() || !glutGameModeGet(GLUT_GAME_MODE_ACTIVE))
             OpenFullScreenWindow();
-            DescribeWindow(kWindowIconFile, kMinWindowWidth, kMinWindowHeight);
-        }
         glutSetCursor(GLUT_CURSOR_NONE);
     }
+    DescribeWindow(kWindowIconFile, kMinWindowWidth, kMinWindowHeight);
     SetSwapInterval(ReadSwapInterval());
     StartUp();
     glutMainLoop();
