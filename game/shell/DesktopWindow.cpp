@@ -42,8 +42,9 @@ bool WindowManagerRuns(Display* display)
     return found;
 }
 
-// The icon file's pixels as _NET_WM_ICON wants them: width, height, then the
-// ARGB pixels, one long each.
+// The icon file's pictures as _NET_WM_ICON wants them: for each, width,
+// height, then the ARGB pixels, one long each. A picture cut short or of an
+// absurd size ends the list there.
 std::vector<long> ReadIcon(const char* iconFile)
 {
     std::vector<long> icon;
@@ -58,15 +59,17 @@ std::vector<long> ReadIcon(const char* iconFile)
         return true;
     };
     std::uint32_t width = 0, height = 0;
-    if (next(width) && next(height) && width > 0 && height > 0 && width <= 512 && height <= 512) {
-        icon.reserve(2 + width * height);
+    while (next(width) && next(height) && width > 0 && height > 0 && width <= 512 && height <= 512) {
+        const std::size_t start = icon.size();
         icon.push_back(width);
         icon.push_back(height);
         std::uint32_t pixel = 0;
-        while (icon.size() < 2 + width * height && next(pixel))
+        while (icon.size() < start + 2 + width * height && next(pixel))
             icon.push_back(static_cast<long>(pixel));
-        if (icon.size() != 2 + width * height)
-            icon.clear();
+        if (icon.size() != start + 2 + width * height) {
+            icon.resize(start);
+            break;
+        }
     }
     std::fclose(file);
     return icon;

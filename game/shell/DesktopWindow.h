@@ -10,9 +10,10 @@
 inline constexpr const char* kWindowClass = "Calbra";
 
 // Sets WM_CLASS, _NET_WM_PID (with WM_CLIENT_MACHINE), _NET_WM_ICON from
-// iconFile (the raw format the icon maker writes: 32-bit width, height, then
-// width x height ARGB pixels, all little-endian; left out when the file is
-// missing or malformed) and the smallest size of the window.
+// iconFile (the raw format the icon maker writes: for each size, 32-bit
+// width, height, then width x height ARGB pixels, all little-endian; left out
+// when the file is missing or its first picture is malformed) and the
+// smallest size of the window.
 void DescribeWindow(const char* iconFile, int minWidth, int minHeight);
 
 // The window manager has the window full screen (_NET_WM_STATE), or, with no

@@ -1,31 +1,24 @@
 // Makes the game's desktop icon from its title picture: the title, scaled to
 // fill a square tile, over a dark glowing background with rounded corners.
 // Usage: calbra-game-icon TITLE.jpg OUTPUT.png SIZE
-// An OUTPUT ending in ".argb" gets the raw form the game hands the window
-// manager as _NET_WM_ICON: 32-bit width and height, then the pixels as
-// 32-bit ARGB (not premultiplied), row by row from the top, little-endian.
+//        calbra-game-icon TITLE.jpg OUTPUT.argb SIZE[,SIZE...]
+// The ".argb" form is what the game hands the window manager as
+// _NET_WM_ICON: for each size, 32-bit width and height, then the pixels as
+// 32-bit ARGB (not premultiplied), row by row from the top; little-endian.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QStringList>
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
-int main(int argc, char** argv)
+namespace {
+
+QImage MakeIcon(const QImage& title, int size)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s TITLE.jpg OUTPUT.png SIZE\n", argv[0]);
-        return 2;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const int size = QString::fromLocal8Bit(argv[3]).toInt();
-    QImage title(QString::fromLocal8Bit(argv[1]));
-    if (size < 16 || size > 1024 || title.isNull()) {
-        std::fprintf(stderr, "%s: cannot read %s or bad size\n", argv[0], argv[1]);
-        return 1;
-    }
     // Keep the lit part of the title: the bounding box of its bright pixels.
     QRect lit;
     for (int y = 0; y < title.height(); ++y)
@@ -56,20 +49,48 @@ int main(int argc, char** argv)
     p.setCompositionMode(QPainter::CompositionMode_Plus);
     p.drawImage(target, text);
     p.end();
+    return icon;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s TITLE.jpg OUTPUT.png SIZE\n       %s TITLE.jpg OUTPUT.argb SIZE[,SIZE...]\n",
+                     argv[0], argv[0]);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QString output = QString::fromLocal8Bit(argv[2]);
-    if (output.endsWith(QStringLiteral(".argb"))) {
-        const QImage plain = icon.convertToFormat(QImage::Format_ARGB32);
-        std::ofstream out(argv[2], std::ios::binary);
-        auto put = [&](quint32 v) {
-            const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
-            out.write(b, 4);
-        };
+    const bool raw = output.endsWith(QStringLiteral(".argb"));
+    std::vector<int> sizes;
+    for (const QString& field : QString::fromLocal8Bit(argv[3]).split(QLatin1Char(',')))
+        sizes.push_back(field.toInt());
+    QImage title(QString::fromLocal8Bit(argv[1]));
+    bool sizesGood = !sizes.empty() && (raw || sizes.size() == 1);
+    for (int size : sizes)
+        sizesGood = sizesGood && size >= 16 && size <= 1024;
+    if (!sizesGood || title.isNull()) {
+        std::fprintf(stderr, "%s: cannot read %s or bad size\n", argv[0], argv[1]);
+        return 1;
+    }
+    if (!raw)
+        return MakeIcon(title, sizes[0]).save(output, "PNG") ? 0 : 1;
+
+    std::ofstream out(argv[2], std::ios::binary);
+    auto put = [&](quint32 v) {
+        const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+        out.write(b, 4);
+    };
+    for (int size : sizes) {
+        const QImage plain = MakeIcon(title, size).convertToFormat(QImage::Format_ARGB32);
         put(static_cast<quint32>(size));
         put(static_cast<quint32>(size));
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
                 put(plain.pixel(x, y));
-        return out.good() ? 0 : 1;
     }
-    return icon.save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
+    return out.good() ? 0 : 1;
 }
