@@ -10,11 +10,12 @@
 #include "Keys.h"
 #include "ParticleManager.h"
 #include "Progress.h"
+#include "Translate.h"
 #include "View.h"
 
 namespace {
 constexpr std::uint16_t kTopTenths = 10;
-const char* const kLabels[4] = {"Music volume", "Sound volume", "Reset the levels", "Back to main menu"};
+const char* const kLabels[4] = {N_("Music volume"), N_("Sound volume"), N_("Reset the levels"), N_("Back to main menu")};
 const char* const kScale = "0 1 2 3 4 5 6 7 8 9 10";
 
 std::uint16_t Tenths(float volume) { return static_cast<std::uint16_t>(std::lround(volume * 10.0f)); }
@@ -95,12 +96,12 @@ void cOptions::Draw()
         glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
         glPushMatrix();
         glScalef(0.25f, 0.25f, 0.25f);
-        font->Print("Are you sure ?", 0, true);
+        font->Print(Tr("Are you sure ?"), 0, true);
         glPopMatrix();
         glPushMatrix();
         glTranslatef(0.0f, -1.0f, 0.0f);
         glScalef(0.25f, 0.25f, 0.25f);
-        font->Print("(Y)es / (N)o", 0, true);
+        font->Print(Tr("(Y)es / (N)o"), 0, true);
         glPopMatrix();
     }
 
@@ -128,7 +129,7 @@ void cOptions::DrawText() const
             glScalef(0.1667f, 0.1667f, 0.1667f);
         }
         if (row < 4) {
-            font->Print(kLabels[row], 0, true);
+            font->Print(Tr(kLabels[row]), 0, true);
         } else {
             glScalef(1.3f, 1.3f, 1.3f);
             font->Print(kScale, 1, true);
@@ -295,7 +296,7 @@ void cOptions::Mouse(const cClick& click)
     // The entries at y = 1.5, 0.5, -0.5, -1.5, centred, each glyph 0.625
     // of its size wide (a quarter of a unit while selected).
     for (std::uint16_t row = 0; row < 4; ++row) {
-        const double halfWidth = std::strlen(kLabels[row]) * 0.625 * 0.25 / 2;
+        const double halfWidth = std::strlen(Tr(kLabels[row])) * 0.625 * 0.25 / 2;
         if (std::fabs(y - (1.5 - row)) > 0.13 || std::fabs(x) > halfWidth)
             continue;
         if (entry != row) {

@@ -9,6 +9,7 @@
 #include "DisplayMode.h"
 #include "Programs.h"
 #include "Shell.h"
+#include "Translate.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void OpenFullScreenWindow()
 
 int main(int argc, char** argv)
 {
+    StartTranslation();
     std::string text = ReadDisplayModeText();
     cDisplayMode mode = ParseDisplayMode(text);
     if (!mode.Configured()) {

@@ -57,8 +57,9 @@ bool WindowHidden();
 // Between a window and full screen; the choice is stored as "FullScreen".
 void ToggleFullScreen();
 
-// Destroys the current screen, leaves game mode, opens the home page and
-// ends the process with code 0. Does not return.
+// Destroys the current screen, leaves game mode, opens the home page (unless
+// the player turned that off, ReadOpenManualOnQuit) and ends the process
+// with code 0. Does not return.
 [[noreturn]] void Quit();
 
 // When the current screen has finished: plays the switch sound, destroys it
