@@ -89,9 +89,16 @@ xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN && e2e_fail "s
 ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
 hz=$(getconf CLK_TCK)
 xdotool windowminimize "$win"
-sleep 0.5
+# A busy machine may take a moment to hand the game the news; from then on it
+# stays idle (at most a tick a second).
+idle=""
+for _ in $(seq 10); do
+  t0=$(ticks); sleep 1; t1=$(ticks)
+  [ $((t1 - t0)) -le 1 ] && { idle=yes; break; }
+done
+[ -n "$idle" ] || e2e_fail "minimised, the game still took $((t1 - t0)) ticks a second"
 t0=$(ticks); sleep 2; t1=$(ticks)
-[ $((t1 - t0)) -le $((hz / 20)) ] || e2e_fail "minimised, the game took $((t1 - t0)) ticks in 2 s"
+[ $((t1 - t0)) -le 2 ] || e2e_fail "minimised, the game woke up ($((t1 - t0)) ticks in 2 s)"
 xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowmap --sync "$win"
 sleep 0.5
 t0=$(ticks); sleep 2; t1=$(ticks)

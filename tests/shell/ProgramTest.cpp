@@ -474,27 +474,29 @@ TEST_F(ProgramTest, TheWindowNamesItselfFillsAnySizeSwitchesFullScreenAndRestsWh
 
     // Unmapped, as a minimised window is: the game stops drawing, and so
     // takes (almost) no processor time; mapped again, it draws on.
-    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
-    long before = CpuTicks(game.pid);
-    std::this_thread::sleep_for(1000ms);
-    const long shown = CpuTicks(game.pid) - before;
+    // The processor time taken over a second.
+    auto ticksInASecond = [&] {
+        const long before = CpuTicks(game.pid);
+        std::this_thread::sleep_for(1000ms);
+        return CpuTicks(game.pid) - before;
+    };
+    const long shown = ticksInASecond();
     XUnmapWindow(display, window);
     XFlush(display);
-    std::this_thread::sleep_for(300ms);
-    before = CpuTicks(game.pid);
-    std::this_thread::sleep_for(1000ms);
-    const long hidden = CpuTicks(game.pid) - before;
+    // A busy machine may take a moment to hand the game the unmapping; from
+    // then on it stays idle (at most a tick a second).
+    long hidden = 0;
+    EXPECT_TRUE(Eventually([&] { return (hidden = ticksInASecond()) <= 1; }, 10000ms))
+        << "the game worked while unmapped: " << hidden << " ticks a second";
+    EXPECT_LE(ticksInASecond(), 1) << "the game woke up while unmapped";
     XMapWindow(display, window);
     XFlush(display);
     std::this_thread::sleep_for(300ms);
-    before = CpuTicks(game.pid);
-    std::this_thread::sleep_for(1000ms);
-    const long shownAgain = CpuTicks(game.pid) - before;
+    const long shownAgain = ticksInASecond();
     // A game drawing back to back takes what the processor gives it (on a
-    // busy machine a small part of a core); an idle one takes nothing.
-    EXPECT_LE(hidden, ticksPerSecond / 50) << "the game worked while unmapped";
-    EXPECT_GE(shown, hidden + 3) << "drawing back to back took no processor time";
-    EXPECT_GE(shownAgain, hidden + 3) << "no frames once mapped again";
+    // busy machine a small part of a core).
+    EXPECT_GE(shown, 3) << "drawing back to back took no processor time";
+    EXPECT_GE(shownAgain, 3) << "no frames once mapped again";
 
     Close(display, window);
     EXPECT_EQ(game.WaitForExit(), 0);
