@@ -135,3 +135,60 @@ TEST_F(GamepadTest, APadPluggedInWhileTheGameRunsPlaysFromTheIntroIntoALevelAndS
     Press(SDL_CONTROLLER_BUTTON_START);
     EXPECT_TRUE(FramesUntil<cMenu>(5)) << "Start did not go back";
 }
+
+namespace {
+
+// SDL's allocations on this thread (the sound's thread mixes on its own),
+// counted while counting is on; each is passed on to the functions SDL had
+// before.
+SDL_malloc_func realMalloc;
+SDL_calloc_func realCalloc;
+SDL_realloc_func realRealloc;
+SDL_free_func realFree;
+thread_local bool counting = false;
+int allocations = 0;
+
+void* CountedMalloc(size_t size)
+{
+    allocations += counting;
+    return realMalloc(size);
+}
+void* CountedCalloc(size_t count, size_t size)
+{
+    allocations += counting;
+    return realCalloc(count, size);
+}
+void* CountedRealloc(void* memory, size_t size)
+{
+    allocations += counting;
+    return realRealloc(memory, size);
+}
+
+void Ignore(PadButton) {}
+
+} // namespace
+
+// Once the pad is open and its events have passed once, polling it (presses,
+// releases, the stick) allocates nothing.
+TEST_F(GamepadTest, PollingAPadAllocatesNothing)
+{
+    auto road = [&] {
+        for (int round = 0; round < 3; ++round) {
+            SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+            SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+            PollGamepads(Ignore);
+            SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+            SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+            PollGamepads(Ignore);
+        }
+    };
+    road(); // the pad arrives, the event queue grows to what the road needs
+    EXPECT_EQ(allocations, 0);
+    SDL_GetMemoryFunctions(&realMalloc, &realCalloc, &realRealloc, &realFree);
+    ASSERT_EQ(SDL_SetMemoryFunctions(CountedMalloc, CountedCalloc, CountedRealloc, realFree), 0);
+    counting = true;
+    road();
+    counting = false;
+    SDL_SetMemoryFunctions(realMalloc, realCalloc, realRealloc, realFree);
+    EXPECT_EQ(allocations, 0);
+}
