@@ -156,27 +156,25 @@ std::pair<unsigned, unsigned> Size(Display* display, Window window)
     return {static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height)};
 }
 
-// Processor time a process has used so far, in milliseconds (all its
-// threads, the renderer's among them); -1 once it is gone.
-long ProcessorMilliseconds(pid_t pid)
+// The CPU time the process used, in clock ticks.
+long CpuTicks(pid_t pid)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // The fields after the command name, which is in parentheses and may
-    // hold blanks: state is the 3rd field, utime and stime the 14th and 15th.
-    const std::size_t end = stat.rfind(')');
+    std::string line;
+    std::getline(in, line);
+    const std::size_t end = line.rfind(')');
     if (end == std::string::npos)
         return -1;
-    std::istringstream fields(stat.substr(end + 2));
+    std::istringstream fields(line.substr(end + 2));
     std::string field;
-    long user = 0, system = 0;
-    for (int n = 3; n <= 15 && fields >> field; ++n) {
-        if (n == 14)
-            user = std::stol(field);
-        if (n == 15)
-            system = std::stol(field);
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::stol(field);
+        if (i == 15)
+            stime = std::stol(field);
     }
-    return (user + system) * 1000 / sysconf(_SC_CLK_TCK);
+    return utime + stime;
 }
 
 // The game's window may go at any moment (that is what some tests wait
@@ -360,8 +358,9 @@ TEST_F(ProgramTest, ModesTheDisplayCannotGiveStillOpenTheGameWithinTheScreen)
         // Frames are drawn at this size for a while: until the game has spent
         // a fifth of a second of processor time on them, however busy the
         // machine is.
-        const long before = ProcessorMilliseconds(game.pid);
-        EXPECT_TRUE(Eventually([&] { return !game.Running() || ProcessorMilliseconds(game.pid) >= before + 200; }))
+        const long before = CpuTicks(game.pid);
+        const long fifth = sysconf(_SC_CLK_TCK) / 5;
+        EXPECT_TRUE(Eventually([&] { return !game.Running() || CpuTicks(game.pid) >= before + fifth; }))
             << "the game drew nothing";
         EXPECT_TRUE(game.Running()) << "the game ended, code " << game.WaitForExit(0ms);
         EXPECT_EQ(Size(display, window), (std::pair<unsigned, unsigned>(c.width, c.height))) << "the window did not keep its size";
@@ -420,27 +419,6 @@ std::string Xprop(Window window, const std::string& properties)
         pclose(pipe);
     }
     return output;
-}
-
-// The CPU time the process used, in clock ticks.
-long CpuTicks(pid_t pid)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    const std::size_t end = line.rfind(')');
-    if (end == std::string::npos)
-        return -1;
-    std::istringstream fields(line.substr(end + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14)
-            utime = std::stol(field);
-        if (i == 15)
-            stime = std::stol(field);
-    }
-    return utime + stime;
 }
 
 } // namespace
