@@ -98,6 +98,10 @@ void cGame::DrawHintOnFloor()
 
 void cGame::DrawAidLines(float w, float h, float S)
 {
+    // Without the font picture the glyphs are plain squares that would only
+    // hide the board: the lines are left out, as the banner is.
+    if (!font->HasPicture())
+        return;
     const std::uint32_t now = timeGetTime();
 
     // The bottom line: a dead end says so until it is left; otherwise the
