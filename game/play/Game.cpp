@@ -178,6 +178,10 @@ void cGame::RecordSolvedLevel()
     const int hints = session.HintsUsed();
     const cLevelRecord before = RecordSolve(setName, levelIndex, moves, hints > 0);
     ForgetKeptLevel(setName);
+    // A level without a flame is passed over unplayed: nothing to say.
+    solvedLine[0] = '\0';
+    if (moves == 0)
+        return;
     const int best = session.BestCount();
     // The parts one after the other, each cut to the room left.
     std::size_t length = 0;
