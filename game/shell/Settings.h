@@ -21,3 +21,10 @@ public:
     // Writes both levels back to the file.
     void Save() const;
 };
+
+// The playing screen's camera (keys "1" to "7"), kept from one set and one
+// run to the next as key "Camera" of section "Options": 1 when the file or
+// the key is missing or holds anything but a digit from 1 to 7.
+int LoadCameraMode();
+// Writes the mode (1 to 7) to the file; other values are not written.
+void SaveCameraMode(int mode);
