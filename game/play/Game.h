@@ -138,6 +138,8 @@ public:
 
     // Frame drawing: the board, the pieces, glows, flames and smoke.
     void DrawScene();
+    // What walls hide of the ball and the crate, shown through them.
+    void DrawHiddenPieces();
     // The backdrop where the board's floor does not cover it.
     void DrawBackdropAroundBoard();
     // The level number and the active piece in the top corners.

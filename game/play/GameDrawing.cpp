@@ -31,6 +31,11 @@ constexpr float kRollDegreesPerTile = 163.0f;
 constexpr float kMarkerHalfSize = 1.0f;
 constexpr float kMarkerColour[4] = {0.35f, 0.8f, 1.0f, 1.0f};
 
+// A hidden part of a piece: its picture at this brightness, this much over
+// what hides it.
+constexpr float kHiddenPieceShade = 0.85f;
+constexpr float kHiddenPieceAlpha = 0.6f;
+
 // From this many glows between two rows of smoke on, they are added up in a
 // picture of the floor first (fewer cost less drawn one by one).
 constexpr int kFewestPicturedGlows = 8;
@@ -143,6 +148,7 @@ void cGame::DrawScene()
     glTranslatef(cratePos.x, 0.0f, cratePos.y);
     crateList.Call();
     glPopMatrix();
+    DrawHiddenPieces();
 
     // The backdrop comes after everything opaque on the board, so that the
     // depth test hides it wherever the board stands in front of it. Nothing
@@ -217,6 +223,38 @@ void cGame::DrawScene()
     glColor3f(1.0f, 1.0f, 1.0f);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+// The parts of the ball and the crate that a wall (or the other piece) hides
+// from the camera, drawn again where the depth test fails: in their own
+// pictures, dimmed and mixed over what hides them, so that no camera ever
+// loses a piece. Drawn a hair towards the camera, so that the pieces' own
+// visible surfaces never count as hidden.
+void cGame::DrawHiddenPieces()
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_TEXTURE_BIT |
+                 GL_CURRENT_BIT);
+    glDepthFunc(GL_GREATER);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glColor4f(kHiddenPieceShade, kHiddenPieceShade, kHiddenPieceShade, kHiddenPieceAlpha);
+
+    glPushMatrix();
+    glTranslatef(ballPos.x + 0.5f, 0.5f, ballPos.y + 0.5f);
+    glMultMatrixf(ballMatrix);
+    ballTexture.Bind();
+    gluSphere(quadric, 0.5, 20, 10);
+    glPopMatrix();
+
+    glPushMatrix();
+    glTranslatef(cratePos.x, 0.0f, cratePos.y);
+    crateList.Call();
+    glPopMatrix();
+    glPopAttrib();
 }
 
 // The floor is opaque and always nearer than the backdrop, so no backdrop

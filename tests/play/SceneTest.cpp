@@ -707,3 +707,38 @@ INSTANTIATE_TEST_SUITE_P(Cameras, BackdropAroundBoard, ::testing::Values(0, 1, 2
                              return info.param == 0 ? std::string("EyeLowOverTheBoard")
                                                     : "Camera" + std::to_string(info.param);
                          });
+
+// The ball behind a wall, seen from the default height: where the wall's top
+// stands in front of the ball's lower part, that part shows through it in
+// the ball's colour; without the wall the same pixel is the ball itself, and
+// the wall beside the ball keeps its own colour.
+TEST_F(GameTest, APieceBehindAWallShowsThroughIt)
+{
+    for (int n = 0; n < 8; ++n)
+        WritePicture("Wall" + std::to_string(n) + ".jpg", 20, 40, 230);
+    for (int n = 0; n < 4; ++n) {
+        WritePicture("Ball" + std::to_string(n) + ".jpg", 240, 30, 20);
+        WritePicture("Cube" + std::to_string(n) + ".jpg", 30, 230, 30);
+    }
+    const std::vector<std::string> rows = {"F...............", "................", "................",
+                                           "................", "................", "........B.......",
+                                           "........W.....C.", "................"};
+    std::vector<std::string> open = rows;
+    open[6][8] = '.';
+    WriteSet("Behind", {BoardText(rows), BoardText(open)});
+    for (const bool wall : {true, false}) {
+        SCOPED_TRACE(wall ? "behind the wall" : "in the open");
+        auto game = Start("Behind", wall ? 0 : 1);
+        game->Keyboard('4', 0, 0);
+        Frame(*game, 2000); // past the large "Level N"
+        // The ball's near lower part; from the camera the wall's top lies in front of it.
+        const std::vector<int> hidden = PixelOf(game->camera, 8.5, 0.25, 5.93);
+        EXPECT_GT(hidden[0], 120) << "the ball's red";
+        EXPECT_LT(hidden[2], 120);
+        if (wall) {
+            EXPECT_GT(hidden[2], 40) << "mixed over the wall's blue";
+            const std::vector<int> beside = PixelOf(game->camera, 8.1, 0.5, 6.9);
+            ExpectColour(beside, 20, 40, 230, "the wall in front of the floor");
+        }
+    }
+}
