@@ -170,7 +170,9 @@ private:
     void DrawFireBatch();
     void DrawActiveMarker();
     void DrawBursts();
-    void DrawMoveCount(float S, float h);
+    void FormatMoveCount();
+    void DrawMoveCount(float left, float y, float size);
+    void DrawCornerTextBacking(float left, float y, float size);
     void DrawLevelBanner(float w, float h, float S);
     void DrawIconBacking(float x, float y, float S);
 
@@ -199,4 +201,5 @@ private:
 
     int windowWidth = 0, windowHeight = 0; // the configured display mode, for the overlay
     char caption[32] = {};
+    char moveText[48] = {}; // "Moves n best m" of the corner
 };

@@ -742,3 +742,43 @@ TEST_F(GameTest, APieceBehindAWallShowsThroughIt)
         }
     }
 }
+
+// The corner text stands on a dark backing, so that it reads on a white sky;
+// in the top view it is set smaller, above the board's far edge, where the
+// board (a grey floor here) shows neither the text nor its backing.
+TEST_F(GameTest, TheCornerTextHasABackingAndStaysOffTheBoardFromTheTop)
+{
+    for (const char* face : {"left.jpg", "right.jpg", "down.jpg", "front.jpg"})
+        WritePicture(face, 255, 255, 255);
+    for (int n = 0; n < 6; ++n)
+        WritePicture("Floor" + std::to_string(n) + ".jpg", 128, 128, 128);
+    WriteSet("Corner", {BoardText({"................", "................", "................", "................",
+                                   "................", "................", "................", "................",
+                                   "................", "................", "........B.......", "C..............F"})});
+    auto game = Start("Corner");
+    const int w = GlTestContext::Width(), h = GlTestContext::Height();
+    const float S = w * 0.05f;
+    for (int mode : {4, 7}) {
+        SCOPED_TRACE(mode);
+        game->Keyboard(static_cast<unsigned char>('0' + mode), 0, 0);
+        Frame(*game, 2000); // the camera there, the large "Level N" gone
+        const float size = mode == 7 ? S * 0.55f : S;
+        const int y = static_cast<int>(mode == 7 ? h - S * 0.1f - size * 0.5f : h - S);
+        // Just left of the first glyph: the backing, dark on the white sky.
+        const std::vector<int> backing = PixelAt(static_cast<int>(S * 0.5f - size * 0.1f), y);
+        EXPECT_LT(backing[0], 130);
+        EXPECT_GT(PixelAt(w / 2, h - 2)[0], 230) << "the white sky elsewhere";
+        if (mode != 7)
+            continue;
+        // Below the board's far edge the floor's grey, untouched, under
+        // the whole width of the text.
+        const auto corner = OnScreen(game->camera, 0.0, 0.0, 0.0);
+        const int edge = corner[1];
+        ASSERT_LT(edge, h - 10);
+        for (int x = corner[0] + 3; x < w / 2; x += 3)
+            for (int row = edge - 3; row > edge - 12; --row) {
+                const std::vector<int> p = PixelAt(x, row);
+                ASSERT_NEAR(p[0], 128, 12) << x << "," << row;
+            }
+    }
+}
