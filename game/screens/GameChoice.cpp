@@ -23,7 +23,7 @@ struct cBurstPlace {
     float y;
 };
 const cBurstPlace kBurstPlaces[4] = {{1.5f, 0.7f}, {-1.5f, 0.7f}, {1.5f, -1.0f}, {-1.5f, -1.0f}};
-constexpr float kPanelColour[4] = {0.1f, 0.12f, 0.22f, 0.93f};
+constexpr float kPanelColour[4] = {0.07f, 0.1f, 0.22f, 1.0f};
 // The set's name is set 0.4 high, unless it is too long: then smaller, so
 // that the whole name, turned 30 degrees, stays between the two arrows
 // (whose inner edges lie 1.525 from the middle) and inside the window.
@@ -61,9 +61,10 @@ cGameChoice::cGameChoice(RefPtr<AudioDevice> device, float soundVolume) : cStage
     levelList.Reset(MakeQuadList(levelTexture.Gl(), 1.0f, 0.5f));
     smallLeftArrowList.Reset(MakeQuadList(leftArrowTexture.Gl(), 0.5f, 0.25f));
     smallRightArrowList.Reset(MakeQuadList(rightArrowTexture.Gl(), 0.5f, 0.25f));
-    // A dark, nearly opaque panel over what lies behind the chooser (the
-    // set's name among it), so that the heading, the arrows and the level's
-    // number stand on it alone; the game's additive blending comes back after.
+    // A dark, opaque panel over what lies behind the chooser (the set's name
+    // among it), so that the heading, the arrows and the level's number
+    // stand on it alone; white and the game's additive blending come back
+    // after it.
     panelList.Generate();
     glNewList(panelList.Name(), GL_COMPILE);
     glDisable(GL_TEXTURE_2D);
@@ -75,6 +76,7 @@ cGameChoice::cGameChoice(RefPtr<AudioDevice> device, float soundVolume) : cStage
     glVertex3f(1.25f, 0.3f, 0.0f);
     glVertex3f(-1.25f, 0.3f, 0.0f);
     glEnd();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glEnable(GL_TEXTURE_2D);
     glEndList();

@@ -373,11 +373,12 @@ TEST_F(GameChoiceTest, ShowsLongSetNamesWholeBetweenTheArrows)
 }
 
 // The chooser's panel hides the set's name where it passes behind it: the
-// number and the heading stand on the panel alone.
+// number and the heading stand on the panel alone, in their own colours.
 TEST_F(GameChoiceTest, TheChoosersPanelHidesTheNameBehindIt)
 {
-    for (const char* picture : {"Mousse.jpg", "ChoixPartie.jpg", "LeftArrow.jpg", "RightArrow.jpg", "Niveau.jpg"})
+    for (const char* picture : {"Mousse.jpg", "ChoixPartie.jpg", "LeftArrow.jpg", "RightArrow.jpg"})
         WritePicture(picture, 0, 0, 0);
+    WritePicture("Niveau.jpg", 40, 200, 40);
     WriteSet("ABCDEFGHIJKLMNOPQRST.niv", 192 * 3);
     WriteProgress("[ABCDEFGHIJKLMNOPQRST]\nMax=2\nNb=1\n");
     const int w = GlTestContext::Width(), h = GlTestContext::Height();
@@ -404,4 +405,8 @@ TEST_F(GameChoiceTest, TheChoosersPanelHidesTheNameBehindIt)
     ASSERT_EQ(choice.levelIndex, 1);
     FrameAt(choice, kStartClock + 20);
     EXPECT_LT(reddest(), 20) << "the panel hides it";
+    // The heading on the panel keeps its own colours.
+    const std::vector<int> heading = PixelAt(w / 2, h / 2 + 2);
+    EXPECT_NEAR(heading[1], 200, 12);
+    EXPECT_NEAR(heading[0], 40, 12);
 }
