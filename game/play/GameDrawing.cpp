@@ -6,14 +6,15 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "Clock.h"
 #include "Font.h"
+#include "FontCells.h"
 #include "GamePictures.h"
 #include "ParticleManager.h"
 #include "ParticleSystem.h"
 #include "Random.h"
+#include "Translate.h"
 
 // Drawing the playing screen's frames: advancing a move, the camera, the
 // scene, the effects on the flames and the overlay.
@@ -561,7 +562,7 @@ void cGame::DrawOverlay()
     // "Level N" in the top left corner, additive, on a dark backing. From
     // the top view the board's far edge comes up to a little over S below
     // the window's top: there the text is set smaller, in the band above it.
-    std::snprintf(caption, sizeof caption, "Level %d", levelIndex);
+    std::snprintf(caption, sizeof caption, Tr("Level %d"), levelIndex);
     const float size = camera.mode == 7 ? S * kTopViewCaptionScale : S;
     const float y = camera.mode == 7 ? h - S * 0.1f - size * 0.5f : h - S;
     FormatMoveCount();
@@ -605,16 +606,16 @@ void cGame::FormatMoveCount()
 {
     const int best = BestCount();
     if (best >= 0)
-        std::snprintf(moveText, sizeof moveText, "Moves %d best %d", moveCount, best);
+        std::snprintf(moveText, sizeof moveText, Tr("Moves %d best %d"), moveCount, best);
     else
-        std::snprintf(moveText, sizeof moveText, "Moves %d", moveCount);
+        std::snprintf(moveText, sizeof moveText, Tr("Moves %d"), moveCount);
 }
 
 // Where the move count starts: "Level N" (its glyphs advance 0.625 of its
 // size) and a little more than a blank after it.
 static float MoveCountOffset(const char* caption, float size)
 {
-    return size * 0.625f * (static_cast<float>(std::strlen(caption)) + 0.5f);
+    return size * 0.625f * (static_cast<float>(GlyphCount(caption)) + 0.5f);
 }
 
 // The move count after the level number (at left, y, in glyphs size high),
@@ -635,7 +636,7 @@ void cGame::DrawMoveCount(float left, float y, float size)
 void cGame::DrawCornerTextBacking(float left, float y, float size)
 {
     const float right = left + MoveCountOffset(caption, size) +
-                        size * 0.5f * 0.625f * static_cast<float>(std::strlen(moveText));
+                        size * 0.5f * 0.625f * static_cast<float>(GlyphCount(moveText));
     const float pad = size * 0.2f;
     const float x0 = left - pad, x1 = right + pad, y0 = y - size * 0.5f - pad * 0.5f, y1 = y + size * 0.5f + pad * 0.5f;
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

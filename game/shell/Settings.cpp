@@ -52,3 +52,13 @@ void SaveCameraMode(int mode)
     if (mode >= 1 && mode <= 7)
         WritePrivateProfileStringA("Options", "Camera", std::to_string(mode).c_str(), kOptionsFile);
 }
+
+bool ReadOpenManualOnQuit()
+{
+    return GetPrivateProfileIntA("Options", "OpenManualOnQuit", 1, kOptionsFile) != 0;
+}
+
+bool WriteOpenManualOnQuit(bool open)
+{
+    return WritePrivateProfileStringA("Options", "OpenManualOnQuit", open ? "1" : "0", kOptionsFile);
+}
