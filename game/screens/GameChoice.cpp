@@ -7,6 +7,7 @@
 
 #include "Clock.h"
 #include "Font.h"
+#include "FontCells.h"
 #include "Keys.h"
 #include "Level.h"
 #include "ParticleManager.h"
