@@ -103,8 +103,12 @@ void cCongratulations::RecoverOpeningView()
     lastTime = now;
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    if (!openingTaken) {
+    // A window resized since: what it shows now is the view to come back to.
+    const bool sameViewport = viewport[2] == openingSize[0] && viewport[3] == openingSize[1];
+    if (!openingTaken || !sameViewport) {
         openingTaken = true;
+        openingSize[0] = viewport[2];
+        openingSize[1] = viewport[3];
         while (glGetError() != GL_NO_ERROR) {
         }
         if (viewport[2] > 0 && viewport[3] > 0) {

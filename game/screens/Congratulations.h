@@ -29,6 +29,7 @@ public:
     // the copy could not be made (nothing then comes back).
     cTexture openingView;
     bool openingTaken = false;
+    GLint openingSize[2] = {0, 0}; // the viewport's width and height when it was taken
     std::uint32_t lastTime = 0; // clock at the previous frame
 
     cCongratulations(RefPtr<AudioDevice> device, float soundVolume);
