@@ -37,6 +37,7 @@ public:
     // Escape (27), Enter (13) and Space (32) leave; every other key does nothing.
     void Keyboard(unsigned char key, int x, int y) override;
     void SpecialKey(int key, int x, int y) override;
+    void Mouse(const cClick& click) override;
     // Gives the next screen the game's additive blend function back.
     ~cCongratulations() override;
 
