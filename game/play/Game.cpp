@@ -94,6 +94,8 @@ cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> dev
         ballMatrix[i] = (i % 5 == 0) ? 1.0f : 0.0f;
     setCompleted = false;
     moveSoundPending = false;
+    // The camera the player chose last, in this run or an earlier one.
+    camera.Preset(LoadCameraMode());
 
     LoadLevel(true);
 
@@ -263,6 +265,7 @@ void cGame::Keyboard(unsigned char key, int, int)
 {
     if (key >= '1' && key <= '7') {
         camera.Preset(key - '0');
+        SaveCameraMode(key - '0');
     } else if (key == keys::Enter || key == keys::Space) {
         if (!moving && session.Switch())
             PlaySound(changeSound, true);

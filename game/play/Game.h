@@ -137,6 +137,8 @@ public:
 
     // Frame drawing: the board, the pieces, glows, flames and smoke.
     void DrawScene();
+    // What walls hide of the ball and the crate, shown through them.
+    void DrawHiddenPieces();
     // The backdrop where the board's floor does not cover it.
     void DrawBackdropAroundBoard();
     // The level number and the active piece in the top corners.
@@ -169,7 +171,9 @@ private:
     // The ring picture flat at height y, centred on (x, z), e to each side.
     void RingOnFloor(float x, float y, float z, float e) const;
     void DrawBursts();
-    void DrawMoveCount(float S, float h);
+    void FormatMoveCount();
+    void DrawMoveCount(float left, float y, float size);
+    void DrawCornerTextBacking(float left, float y, float size);
     void DrawLevelBanner(float w, float h, float S);
     // The play aids (GameAidsDrawing.cpp): the hint's arrow on the floor
     // and the ring round the piece to switch to, the bottom line (the dead
@@ -197,4 +201,5 @@ private:
     std::vector<cParticleVertex> flameSquares, smokeSquares, glowSquare;
 
     char caption[32] = {};
+    char moveText[96] = {}; // "Moves n best m hints h" of the corner
 };
