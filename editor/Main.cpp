@@ -9,11 +9,47 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmap>
+#include <QSocketNotifier>
 #include <QTranslator>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+// SIGTERM, SIGINT and SIGHUP end the editor through its event loop, so that
+// the window's members go as on a close: a solver under way is ended and its
+// temporary file removed. The handler only writes to a pipe.
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int number)
+{
+    const char byte = char(number);
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+void EndOnSignals(QApplication& app)
+{
+    if (::pipe(signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = ::read(signalPipe[0], &byte, 1);
+        QCoreApplication::exit(128 + byte);
+    });
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(number, &action, nullptr);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    EndOnSignals(app);
     QApplication::setApplicationName(QStringLiteral("calbra-editor"));
     QApplication::setApplicationVersion(QStringLiteral(CALBRA_EDITOR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("calbra-editor"));

@@ -1,11 +1,17 @@
 #include "Prompts.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QRadioButton>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -88,5 +94,48 @@ bool TDialogPrompts::AskLevel(QWidget* parent, int maximum, int current, int& ch
     dialog.setCancelButtonText(QStringLiteral("Annuler"));
     if (dialog.exec() != QDialog::Accepted) return false;
     chosen = dialog.intValue();
+    return true;
+}
+
+void TDialogPrompts::Warning(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Avertissement"), Lines(text), QMessageBox::NoButton,
+                    parent);
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+bool TDialogPrompts::AskGenerate(QWidget* parent, double& minimum, double& maximum, bool& newLevel)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Générer un niveau"));
+    auto* layout = new QFormLayout(&dialog);
+    auto spin = [&dialog](double value) {
+        auto* box = new QDoubleSpinBox(&dialog);
+        box->setDecimals(1);
+        box->setRange(0.0, 99.9);
+        box->setSingleStep(0.5);
+        box->setValue(value);
+        return box;
+    };
+    QDoubleSpinBox* from = spin(minimum);
+    QDoubleSpinBox* to = spin(maximum);
+    layout->addRow(QStringLiteral("Difficulté au moins :"), from);
+    layout->addRow(QStringLiteral("Difficulté au plus :"), to);
+    auto* replace = new QRadioButton(QStringLiteral("Remplacer ce niveau"), &dialog);
+    auto* insert = new QRadioButton(QStringLiteral("Dans un nouveau niveau après celui-ci"), &dialog);
+    (newLevel ? insert : replace)->setChecked(true);
+    layout->addRow(replace);
+    layout->addRow(insert);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QStringLiteral("Générer"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    minimum = std::min(from->value(), to->value());
+    maximum = std::max(from->value(), to->value());
+    newLevel = insert->isChecked();
     return true;
 }

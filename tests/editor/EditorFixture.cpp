@@ -37,6 +37,22 @@ bool TScriptedPrompts::AskLevel(QWidget*, int maximum, int current, int& chosen)
     return true;
 }
 
+void TScriptedPrompts::Warning(QWidget*, const QString& text)
+{
+    shown.append({QStringLiteral("warning"), text, false});
+}
+
+bool TScriptedPrompts::AskGenerate(QWidget*, double& minimum, double& maximum, bool& newLevel)
+{
+    shown.append({QStringLiteral("generate"), QStringLiteral("%1 %2").arg(minimum).arg(maximum), false});
+    if (generate.isEmpty()) return false;
+    const QList<double> answer = generate.takeFirst();
+    minimum = answer.value(0);
+    maximum = answer.value(1);
+    newLevel = answer.value(2) != 0;
+    return true;
+}
+
 QStringList TScriptedPrompts::Texts(const QString& kind) const
 {
     QStringList texts;
