@@ -118,6 +118,15 @@ QPoint CellCentre(int column, int row)
 
 void TEditorTest::StartForm()
 {
+    // The editor's settings (recent files) and the player's game folder go
+    // to a home of the tests' own, set before the first window reads them.
+    static QTemporaryDir home;
+    static const bool homeSet = [] {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+        return true;
+    }();
+    QVERIFY(homeSet && home.isValid());
     QVERIFY(folder.isValid());
     prompts = new TScriptedPrompts;
     form = std::make_unique<TMainForm>(prompts);

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,8 +27,11 @@ TBoard Playable(char first = 'W')
     return board;
 }
 
-const QString Question = QStringLiteral("Enregistrer les dernières modifications ?");
-const QString TooLong = QStringLiteral("Le nom du fichier est trop long. Il doit être inférieur à 33 caractères.");
+// The question names the set's file, or says the set is new.
+const QString NewSetQuestion = QStringLiteral("Enregistrer les dernières modifications du nouvel ensemble de niveaux ?");
+const QString MineQuestion = QStringLiteral("Enregistrer les dernières modifications de mine.niv ?");
+const QString TooLong =
+    QStringLiteral("Le nom du fichier est trop long : 32 caractères au plus, extension comprise (ici 33).");
 
 }  // namespace
 
@@ -246,10 +250,9 @@ private slots:
         const QString path = Path(QStringLiteral("odd.niv"));
         QVERIFY(WriteFile(path, Bytes(board)));
         QVERIFY(form->OpenFile(path));
-        // Their cells are not drawn: they keep what the start showed there.
-        const TBoard blank = BlankBoard();
-        for (int i = 0; i < odd.size(); ++i) board[size_t(100 + i)] = blank[size_t(100 + i)];
+        // Their cells show the "unknown" tile, never what was drawn there before.
         QCOMPARE(PictureMismatch(*form, board), QString());
+        QCOMPARE(prompts->Texts(QStringLiteral("warning")).size(), 1);
         PaintWall(15, 0);
         QTest::mouseClick(form->Save, Qt::LeftButton);
         QByteArray expected = Bytes(Playable());
@@ -285,21 +288,33 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");  // empty: no file at all
         QTest::addColumn<QString>("message");
-        QTest::newRow("no whole record") << QByteArray(191, 'W') << "Ce fichier ne contient aucun niveau complet.";
-        QTest::newRow("empty file") << QByteArray("") << "Ce fichier ne contient aucun niveau complet.";
-        QTest::newRow("missing file") << QByteArray() << "";
+        QTest::addColumn<QString>("kind");      // "file", or what else stands at the path
+        QTest::newRow("no whole record") << QByteArray(191, 'W')
+                                         << "Ce fichier ne contient aucun niveau complet : 191 octets, alors qu'un "
+                                            "niveau en occupe 192."
+                                         << "file";
+        QTest::newRow("empty file") << QByteArray("") << "Ce fichier est vide : il ne contient aucun niveau." << "file";
+        QTest::newRow("missing file") << QByteArray() << "" << "file";
+        // A fifo would block the window in open() until some writer came.
+        QTest::newRow("fifo") << QByteArray() << "Ce n'est pas un fichier ordinaire (tube, périphérique…) : il n'est "
+                                                 "pas ouvert."
+                              << "fifo";
+        QTest::newRow("folder") << QByteArray() << "C'est un dossier, pas un fichier de niveaux." << "folder";
     }
 
     void refusedOpen()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
+        QFETCH(QString, kind);
         const QString first = Path(QStringLiteral("first.niv"));
         QVERIFY(WriteFile(first, Bytes(std::vector<TBoard>{Playable('1'), Playable('2')})));
         QVERIFY(form->OpenFile(first));
         form->ScrollBar->setValue(1);
         const QString path = Path(QStringLiteral("bad.niv"));
         if (!bytes.isNull()) QVERIFY(WriteFile(path, bytes));
+        if (kind == QLatin1String("fifo")) QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (kind == QLatin1String("folder")) QVERIFY(QDir().mkdir(path));
         prompts->files = {path};
         QTest::mouseClick(form->Open, Qt::LeftButton);
         QCOMPARE(form->Set.Count(), 2);
@@ -432,7 +447,7 @@ private slots:
         QCOMPARE(form->close(), closes);
         QCOMPARE(form->isVisible(), !closes);
         QCOMPARE(QFile::exists(path), written);
-        QCOMPARE(prompts->Texts(QStringLiteral("confirm")), modified ? QStringList{Question} : QStringList());
+        QCOMPARE(prompts->Texts(QStringLiteral("confirm")), modified ? QStringList{NewSetQuestion} : QStringList());
         QCOMPARE(prompts->Texts(QStringLiteral("error")).size(), fit ? 0 : 1);
         for (const auto& shown : prompts->shown) {
             if (shown.kind == QLatin1String("confirm")) QVERIFY(shown.withCancel);  // Oui / Non / Annuler
@@ -470,7 +485,7 @@ private slots:
         prompts->answers = {TPrompts::Answer(answer)};
         prompts->files = {other};
         QTest::mouseClick(open ? form->Open : form->New, Qt::LeftButton);
-        QCOMPARE(prompts->Texts(QStringLiteral("confirm")), QStringList{Question});
+        QCOMPARE(prompts->Texts(QStringLiteral("confirm")), QStringList{MineQuestion});
         const int count = goesOn ? (open ? 3 : 1) : 3;
         QCOMPARE(form->Set.Count(), count);
         QCOMPARE(form->Set.Modified, !goesOn);

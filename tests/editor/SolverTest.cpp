@@ -117,6 +117,10 @@ private slots:
                                       << "Le solveur a échoué" << "Le programme de résolution ";
         QTest::newRow("solver says nothing") << TwoPushes << "exit 0" << 4000000LL << "Le solveur n'a rien répondu"
                                              << "";
+        // A broken solver that writes without end is stopped before the
+        // editor's memory fills.
+        QTest::newRow("flooding solver") << TwoPushes << "exec yes 'level 0: flooding'" << 4000000LL
+                                         << "Le solveur a échoué" << "Le programme de résolution ";
     }
 
     void solveAnswers()
@@ -171,12 +175,13 @@ private slots:
         QCOMPARE(form->TestBoard[1 + 16 * 10], niv::Ball);  // slid down to the bottom row
         QCOMPARE(form->TestBoard[1 + 16 * 1], niv::Empty);
         QCOMPARE(PictureMismatch(*form, form->TestBoard), QString());
-        QCOMPARE(form->SolveResult->text(), QStringLiteral("Solution : coup 1 / 2 (F3 : suivant)"));
+        // The count is of pushes; the solution's steps are pushes and switches.
+        QCOMPARE(form->SolveResult->text(), QStringLiteral("Poussées : 1\nSolution : étape 1 / 2 (F3 : suivante)"));
         QTest::keyClick(form.get(), Qt::Key_F3);
         QCOMPARE(form->TestBoard[14 + 16 * 10], niv::Ball);
         QCOMPARE(std::count(form->TestBoard.begin(), form->TestBoard.end(), niv::Flame), 0);
         QCOMPARE(PictureMismatch(*form, form->TestBoard), QString());
-        QCOMPARE(form->SolveResult->text(), QStringLiteral("Solution jouée : 2 coups. F3 la rejoue."));
+        QCOMPARE(form->SolveResult->text(), QStringLiteral("Niveau réussi en 2 poussées\nSolution jouée. F3 la rejoue."));
         QCOMPARE(form->Set.Levels[0], BoardFrom(TwoPushes));  // the set is untouched
         QCOMPARE(form->Set.Stack()->count(), 0);
     }
@@ -207,8 +212,11 @@ private slots:
         QTest::newRow("two balls and two crates")
             << std::vector<TBoard>{WithTwo(OnePush, niv::Ball), BoardFrom(OnePush), WithTwo(TwoPushes, niv::Crate)}
             << "real" << QStringList{"Niveau 0 : il y a 2 boules.", "Niveau 2 : il y a 2 caisses."} << false;
-        QTest::newRow("two balls, no solver") << std::vector<TBoard>{WithTwo(WalledIn, niv::Ball)} << "missing"
-                                              << QStringList{"Niveau 0 : il y a 2 boules."} << true;
+        QTest::newRow("two balls, no solver")
+            << std::vector<TBoard>{WithTwo(WalledIn, niv::Ball)} << "missing"
+            << QStringList{"Niveau 0 : il y a 2 boules.", "Le programme de résolution calbra-solve est introuvable : "
+                                                          "les solutions n'ont pas été vérifiées."}
+            << true;
         QTest::newRow("unsolvable, no solver") << std::vector<TBoard>{BoardFrom(WalledIn)} << "missing"
                                                << QStringList{} << false;
     }
@@ -236,6 +244,14 @@ private slots:
                                             QStringLiteral("Enregistrer quand même ?")});
         }
         QCOMPARE(prompts->Texts(QStringLiteral("error")), QStringList());
+        // A check the solver could not make is said, even when the save goes on.
+        const QStringList warnings = prompts->Texts(QStringLiteral("warning"));
+        if (solver == QLatin1String("missing") && lines.isEmpty()) {
+            QCOMPARE(warnings, QStringList{"Le programme de résolution calbra-solve est introuvable : les solutions "
+                                           "n'ont pas été vérifiées.\rL'ensemble est enregistré sans cette vérification."});
+        } else {
+            QCOMPARE(warnings, QStringList());
+        }
         const bool saved = lines.isEmpty() || oui;
         QCOMPARE(ReadFile(path), saved ? Bytes(form->Set.Levels) : old);
         QCOMPARE(form->Set.Modified, !saved);
