@@ -1281,7 +1281,7 @@ void TMainForm::ShowAnswer()
         solveMessage = QStringLiteral("Niveau résoluble en ") + Pushes(Solution.pushes);
         QStringList figures;
         if (Solution.deadEnds >= 0) {
-            figures.append(Solution.deadEnds == 1 ? QStringLiteral("1 impasse")
+            figures.append(Solution.deadEnds <= 1 ? QStringLiteral("%1 impasse").arg(Solution.deadEnds)
                                                   : QStringLiteral("%1 impasses").arg(Solution.deadEnds));
         }
         if (!Solution.difficulty.isEmpty()) figures.append(QStringLiteral("difficulté ") + Solution.difficulty);
@@ -1460,7 +1460,10 @@ bool TMainForm::BoardFromText(const QString& text, TBoard& board)
     // The first 12 lines in a row that each hold 16 letters of the notation
     // (a level's "level:" line and comments may stand around them; the
     // letters of the .niv codes are understood as well).
-    const QStringList lines = QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n'));
+    const QStringList lines = QString(text)
+                                  .replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                                  .replace(QLatin1Char('\r'), QLatin1Char('\n'))
+                                  .split(QLatin1Char('\n'));
     static const QString letters = QStringLiteral("#.FBCWV?");
     QStringList grid;
     for (const QString& raw : lines) {
