@@ -1,6 +1,7 @@
 // Level-set files: open, save, save as, new and the unsaved-changes question,
 // checked by the bytes that land on disk and the boxes the author sees.
 #include "EditorFixture.h"
+#include "Pictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -240,6 +241,89 @@ private slots:
         QTest::mouseClick(form->Save, Qt::LeftButton);
         QCOMPARE(ReadFile(path), bytes.left(levels * 192));
         QVERIFY(prompts->Texts(QStringLiteral("error")).isEmpty());
+    }
+
+    // A damaged file opens with a warning that says what is wrong and what a
+    // save will do; the file itself is left as it was.
+    void damagedFilesAreSaidAloud_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("said");  // parts of the warning; empty: no warning
+        QByteArray unknown = Bytes(Playable()) + Bytes(Playable());
+        unknown[192 + 20] = 'x';
+        unknown[192 + 21] = '\0';
+        QTest::newRow("sound") << Bytes(std::vector<TBoard>(2, Playable())) << QStringList{};
+        QTest::newRow("cut short") << Bytes(std::vector<TBoard>(2, Playable())) + QByteArray(100, 'W')
+                                   << QStringList{"Le fichier se termine par 100 octets qui ne forment pas un niveau "
+                                                  "complet",
+                                                  "Seuls les 2 niveaux complets sont ouverts, et le prochain "
+                                                  "enregistrement supprimera ces 100 octets."};
+        QTest::newRow("unknown codes") << unknown
+                                       << QStringList{"2 case(s) des niveaux 1 portent un code autre que les cinq",
+                                                      "Un enregistrement les écrit telles quelles"};
+        QByteArray noise(192 * 3 + 7, '\0');
+        for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+        QTest::newRow("random bytes") << noise
+                                      << QStringList{"Le fichier se termine par 7 octets",
+                                                     "ce fichier n'est sans doute pas un ensemble de niveaux."};
+    }
+
+    void damagedFilesAreSaidAloud()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, said);
+        const QString path = Path(QStringLiteral("damaged.niv"));
+        QVERIFY(WriteFile(path, bytes));
+        prompts->files = {path};
+        QTest::mouseClick(form->Open, Qt::LeftButton);
+        QCOMPARE(form->Filename->text(), QStringLiteral("damaged.niv"));
+        const QStringList warnings = prompts->Texts(QStringLiteral("warning"));
+        QCOMPARE(warnings.size(), said.isEmpty() ? 0 : 1);
+        for (const QString& part : said) QVERIFY2(warnings.first().contains(part), qPrintable(warnings.first()));
+        if (!said.isEmpty()) {
+            QVERIFY(warnings.first().startsWith(QStringLiteral("Ce fichier semble abîmé : ") + QDir::toNativeSeparators(path)));
+            QVERIFY(warnings.first().endsWith(QStringLiteral("Rien n'est modifié sur le disque tant que vous n'enregistrez pas.")));
+        }
+        // Every cell shows its own picture, unknown codes the "unknown" tile.
+        for (int n = 0; n < form->Set.Count(); ++n) {
+            form->ScrollBar->setValue(n);
+            QCOMPARE(PictureMismatch(*form, form->Set.Levels[size_t(n)]), QString());
+        }
+        QCOMPARE(ReadFile(path), bytes);
+        QVERIFY(!form->Set.Modified);
+    }
+
+    // The unknown tile is plain to see: no tile picture is like it.
+    void unknownTileStandsOut()
+    {
+        const QImage unknown = UnknownTilePicture().convertToFormat(QImage::Format_RGB32);
+        for (char code : {niv::Wall, niv::Flame, niv::Ball, niv::Crate, niv::Empty}) {
+            const QImage tile = TilePicture(code).convertToFormat(QImage::Format_RGB32);
+            int differ = 0;
+            for (int y = 0; y < TileSize; ++y) {
+                for (int x = 0; x < TileSize; ++x) differ += unknown.pixel(x, y) != tile.pixel(x, y);
+            }
+            QVERIFY2(differ > TileSize * TileSize * 9 / 10, &code);
+        }
+        // Its question mark: bright magenta in the middle of a dark slab.
+        const QColor middle = unknown.pixelColor(19, 24), corner = unknown.pixelColor(5, 5);
+        QVERIFY(corner.value() < 80);
+        QVERIFY2(middle.red() > 150 && middle.blue() > 150 && middle.green() < 100, qPrintable(middle.name()));
+    }
+
+    // Vérifier names the cells with unknown codes, level by level.
+    void checkNamesUnknownCodes()
+    {
+        TBoard board = Playable();
+        board[30] = 'x';
+        board[31] = '\x01';
+        board[32] = 'x';
+        OpenLevels({Playable(), board});
+        form->CheckClick();
+        const QStringList errors = prompts->Texts(QStringLiteral("error"));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QStringLiteral("Niveau 1 : 3 case(s) de code inconnu (octet 1, « x »).")),
+                 qPrintable(errors.first()));
     }
 
     void unknownCodesSurviveASave()

@@ -4,11 +4,16 @@
 // that cannot be solved or hold two balls or two crates.
 #include "EditorFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRadioButton>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+
+#include <csignal>
 
 namespace {
 
@@ -86,6 +91,11 @@ private:
     void UseSolver(const QString& program) { qputenv(TSolveProcess::ProgramVariable, program.toLocal8Bit()); }
 
 private slots:
+    void verdictFollowsEdits_data();
+    void verdictFollowsEdits();
+    void supersededRunsAreCancelled();
+    void killedEditorLeavesNothing_data();
+    void killedEditorLeavesNothing();
     void init()
     {
         UseSolver(QStringLiteral(CALBRA_SOLVE_PROGRAM));
@@ -306,6 +316,141 @@ private slots:
         QCOMPARE(ReadFile(path), Bytes(form->Set.Levels));
     }
 };
+
+// The verdict follows every edit: the line about the old board goes at once,
+// the new verdict comes a short delay after the last change.
+void SolverTest::verdictFollowsEdits_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("the flame walled in") << "wall 1 3, wall 2 4, wall 1 5" << "Niveau impossible à résoudre";
+    QTest::newRow("and undone") << "wall 1 3, wall 2 4, wall 1 5, undo, undo, undo" << "Niveau résoluble en 1 poussée";
+    QTest::newRow("the flame erased") << "erase 1 4" << "Niveau injouable : il n'y a pas de flamme";
+    QTest::newRow("another level shown") << "level 1" << "Niveau résoluble en 2 poussées";
+    QTest::newRow("a second flame") << "flame 14 1" << "Niveau résoluble en 3 poussées";
+}
+
+void SolverTest::verdictFollowsEdits()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, verdict);
+    form->VerdictDelay = 50;
+    OpenLevels({BoardFrom(OnePush), BoardFrom(TwoPushes)});
+    // Opening shows level 0 and asks about it.
+    QTRY_COMPARE_WITH_TIMEOUT(form->SolveResult->text(), QStringLiteral("Niveau résoluble en 1 poussée"), 20000);
+    QCOMPARE(form->SolveFigures->text(), QStringLiteral("0 impasse"));
+    for (const QString& step : edit.split(QStringLiteral(", "))) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        if (words[0] == QLatin1String("undo")) {
+            form->UndoClick();
+        } else if (words[0] == QLatin1String("level")) {
+            form->ScrollBar->setValue(words[1].toInt());
+        } else {
+            (words[0] == QLatin1String("flame") ? form->CalbraRB : form->WallRB)->setChecked(true);
+            QTest::mouseClick(form->Bkg, words[0] == QLatin1String("erase") ? Qt::RightButton : Qt::LeftButton, {},
+                              CellCentre(words[1].toInt(), words[2].toInt()));
+        }
+        // Never the verdict of a board other than the one shown.
+        const TBoard& shown = form->Set.Levels[size_t(form->ScrollBar->value())];
+        if (!form->SolveResult->text().isEmpty()) QCOMPARE(form->SolvedBoard, shown);
+        else QCOMPARE(form->SolveFigures->text(), QString());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(form->SolveResult->text(), verdict, 20000);
+    QCOMPARE(form->SolvedBoard, form->Set.Levels[size_t(form->ScrollBar->value())]);
+    QVERIFY(prompts->Texts(QStringLiteral("error")).isEmpty());  // no box for what was not asked
+}
+
+// A run that a newer board supersedes is ended, and its late answer never
+// shows; strokes within the delay start no run at all.
+void SolverTest::supersededRunsAreCancelled()
+{
+    const QString runs = folder.filePath(QStringLiteral("runs"));
+    // Answers "solved" for every board, after a while.
+    UseSolver(FakeSolver("echo $$ >> '" + runs.toUtf8() + "'; sleep \"$(cat '" +
+                         folder.filePath(QStringLiteral("pause")).toUtf8() +
+                         "')\"; echo '  level 0: 1 move (1 push, 0 switches), 5 states, 0 ms: down'"));
+    WriteFile(folder.filePath(QStringLiteral("pause")), "5");
+    form->VerdictDelay = 200;
+    OpenLevels({BoardFrom(OnePush)});
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runs), 5000);
+    const qint64 first = ReadFile(runs).trimmed().toLongLong();
+    QVERIFY(first > 0);
+    WriteFile(folder.filePath(QStringLiteral("pause")), "0.3");
+    // Three strokes in quick succession, then the delay: one more run only,
+    // and the first one ended.
+    for (int column : {3, 4, 5}) QTest::mouseClick(form->Bkg, Qt::LeftButton, {}, CellCentre(column, 8));
+    QCOMPARE(form->SolveResult->text(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(ReadFile(runs).trimmed().split('\n').size(), 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(first), 0) != 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(form->SolveResult->text(), QStringLiteral("Niveau résoluble en 1 poussée"), 5000);
+    QCOMPARE(ReadFile(runs).trimmed().split('\n').size(), 2);
+    QCOMPARE(form->SolvedBoard, form->Set.Levels[0]);
+
+    // A quick answer that comes while the board has changed again is kept
+    // for that board but not shown for this one.
+    form->VerdictDelay = 1500;
+    QTest::mouseClick(form->Bkg, Qt::LeftButton, {}, CellCentre(6, 8));  // starts a run 1.5 s later
+    QTRY_VERIFY_WITH_TIMEOUT(form->Solver.Running(), 5000);
+    const TBoard asked = form->Set.Levels[0];
+    QTest::mouseClick(form->Bkg, Qt::LeftButton, {}, CellCentre(7, 8));
+    QTRY_VERIFY_WITH_TIMEOUT(!form->Solver.Running(), 5000);  // the answer came
+    QCOMPARE(form->SolveResult->text(), QString());
+    QCOMPARE(form->SolvedBoard, asked);
+    QTRY_COMPARE_WITH_TIMEOUT(form->SolveResult->text(), QStringLiteral("Niveau résoluble en 1 poussée"), 5000);
+    QCOMPARE(form->SolvedBoard, form->Set.Levels[0]);
+}
+
+// The editor ended by a signal in the middle of a search ends the solver and
+// removes the levels it gave it; one killed outright ends the solver too,
+// and the next editor removes the file left behind.
+void SolverTest::killedEditorLeavesNothing_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGKILL") << int(SIGKILL);
+}
+
+void SolverTest::killedEditorLeavesNothing()
+{
+    QFETCH(int, signal);
+    const QString record = folder.filePath(QStringLiteral("solver"));
+    const QString solver = FakeSolver("for last; do :; done; echo \"$$ $last\" > '" + record.toUtf8() + "'; exec sleep 30");
+    const QString temp = folder.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(temp));
+    const QString set = folder.filePath(QStringLiteral("set.niv"));
+    QVERIFY(WriteFile(set, Bytes(BoardFrom(OnePush))));
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CALBRA_SOLVE"), solver);
+    environment.insert(QStringLiteral("TMPDIR"), temp);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    editor.setProcessEnvironment(environment);
+    editor.start(QStringLiteral(CALBRA_EDITOR_PROGRAM), {set});
+    QTRY_VERIFY_WITH_TIMEOUT(ReadFile(record).contains(' '), 10000);
+    const QList<QByteArray> words = ReadFile(record).trimmed().split(' ');
+    const pid_t solving = pid_t(words[0].toLongLong());
+    const QString levels = QString::fromUtf8(words[1]);
+    QVERIFY(levels.startsWith(temp));
+    QVERIFY(QFile::exists(levels));
+    ::kill(pid_t(editor.processId()), signal);
+    QVERIFY(editor.waitForFinished(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(::kill(solving, 0) != 0, 5000);
+    if (signal != SIGKILL) {
+        QCOMPARE(editor.exitCode(), 128 + signal);
+        QVERIFY(!QFile::exists(levels));
+        return;
+    }
+    QVERIFY(QFile::exists(levels));  // nothing can run in a process killed outright
+    QFile::remove(record);
+    QProcess next;
+    next.setProcessEnvironment(environment);
+    next.start(QStringLiteral(CALBRA_EDITOR_PROGRAM), {set});
+    QTRY_VERIFY_WITH_TIMEOUT(ReadFile(record).contains(' '), 10000);
+    QVERIFY(!QFile::exists(levels));
+    next.kill();
+    next.waitForFinished(5000);
+}
 
 QTEST_MAIN(SolverTest)
 #include "SolverTest.moc"
