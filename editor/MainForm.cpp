@@ -430,7 +430,13 @@ QAction* TMainForm::MenuAction(const QString& text, const QList<QKeySequence>& k
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
-    if (GameProcess) GameProcess->disconnect(this);
+    if (GameProcess) {
+        // The game goes on when the editor closes: its process object is let
+        // go rather than destroyed, which would end it. The game read its
+        // copy of the set at its start.
+        GameProcess->disconnect(this);
+        GameProcess->setParent(nullptr);
+    }
     if (SearchProcess) {
         SearchProcess->disconnect(this);
         SearchProcess->kill();
