@@ -207,7 +207,10 @@ private slots:
                  QStringList{QDir::toNativeSeparators(target) + QChar(13) + QStringLiteral("Le dossier ") +
                              QDir::toNativeSeparators(locked) +
                              QStringLiteral(" n'est pas accessible en écriture : le fichier ne peut pas y être "
-                                            "enregistré.")});
+                                            "enregistré.") +
+                             QChar(13) +
+                             QStringLiteral("Utilisez « Enregistrer sous » pour choisir un autre dossier ou un autre "
+                                            "nom.")});
         QCOMPARE(ReadFile(target), Bytes(Playable('1')));
         QVERIFY(form->Set.Modified);
     }
@@ -461,6 +464,13 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().startsWith(QDir::toNativeSeparators(target) + QChar(13)), qPrintable(errors.first()));
         QVERIFY(errors.first().size() > target.size() + 1);
+        // The way out is named, and where the folder went.
+        QVERIFY2(errors.first().endsWith(QStringLiteral("Utilisez « Enregistrer sous » pour choisir un autre dossier ou "
+                                                        "un autre nom.")),
+                 qPrintable(errors.first()));
+        QCOMPARE(errors.first().contains(QStringLiteral("Le dossier %1 n'existe plus.")
+                                             .arg(QDir::toNativeSeparators(Path(QStringLiteral("sets"))))),
+                 how == QLatin1String("folder"));
         const QString kept = how == QLatin1String("folder") ? Path(QStringLiteral("moved/old.niv")) : path;
         QCOMPARE(ReadFile(kept), old);
         QCOMPARE(QDir(QFileInfo(kept).absolutePath()).entryList(QDir::Files), QStringList{"old.niv"});
