@@ -83,7 +83,6 @@ public:
     // column of commands at the left of the board (the menu of every further
     // command, play in 3D, generate).
     QLabel* SolveFigures;
-    TToolBar* ToolBar5;
     QToolButton* More;
     QToolButton* Play3D;
     QToolButton* Generate;
@@ -91,7 +90,6 @@ public:
     QMenu* RecentMenu;
     QAction* CopyAction;
     QAction* PasteAction;
-    QAction* CopyTextAction;
     QAction* MirrorLeftRightAction;
     QAction* MirrorTopBottomAction;
     QAction* HalfTurnAction;
@@ -174,7 +172,6 @@ public:
     // pasted from it in place of the shown one, mirrors and a half turn. Each
     // change is one undo step.
     void CopyClick();
-    void CopyTextClick();
     void PasteClick();
     void MirrorLeftRightClick();
     void MirrorTopBottomClick();
