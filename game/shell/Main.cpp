@@ -73,8 +73,13 @@ int main(int argc, char** argv)
     std::string text = ReadDisplayModeText();
     cDisplayMode mode = ParseDisplayMode(text);
     if (!mode.Configured()) {
-        StartProgram("./calbra-setup", {});
-        return 0;
+        if (play.empty()) {
+            StartProgram("./calbra-setup", {});
+            return 0;
+        }
+        // A level to play before any display mode was chosen (the editor
+        // of a player who never started the game): an 800 x 600 window.
+        mode = ParseDisplayMode("800x600:0@0");
     }
 
     PrepareStartUp();

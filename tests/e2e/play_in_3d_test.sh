@@ -13,8 +13,9 @@ source "$(dirname "$0")/looks.sh"
 dist="$(cd "$1" && pwd)"
 
 e2e_setup
+# A player who never started the game: no display mode chosen yet, so the
+# game opens a window of its own size instead of its setup.
 e2e_game_folder "$dist"
-printf '[Options]\nResolution=800x600:0@0\n' >"$GAME/Ini/Options.ini"
 export TMPDIR="$E2E_WORK/tmp" XDG_RUNTIME_DIR="$E2E_WORK/runtime"
 mkdir -p "$TMPDIR" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
