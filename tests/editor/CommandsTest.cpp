@@ -68,18 +68,6 @@ class CommandsTest : public TEditorTest {
     Q_OBJECT
 
 private:
-    // A program made in the test folder from a shell script body.
-    QString Script(const QString& name, const QByteArray& body)
-    {
-        const QString script = folder.filePath(name);
-        QFile file(script);
-        if (!file.open(QIODevice::WriteOnly)) return QString();
-        file.write("#!/bin/sh\n" + body + "\n");
-        file.close();
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return script;
-    }
-
     // The warnings that a set will not appear in the game.
     QStringList NotInTheGame() const
     {

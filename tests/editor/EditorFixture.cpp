@@ -170,3 +170,14 @@ QString TEditorTest::Markers() const
     }
     return markers.join(QLatin1Char(' '));
 }
+
+QString TEditorTest::Script(const QString& name, const QByteArray& body)
+{
+    const QString script = folder.filePath(name);
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly)) return QString();
+    file.write("#!/bin/sh\n" + body + "\n");
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return script;
+}

@@ -80,4 +80,7 @@ protected:
     void OpenMarkedSet(int count);
     // The levels as their markers: "0 _ 1" for level 0, a blank level, level 1.
     QString Markers() const;
+    // A stand-in program made in the folder from the body of a shell script,
+    // run directly (no shell is asked to start it); its path.
+    QString Script(const QString& name, const QByteArray& body);
 };

@@ -77,16 +77,7 @@ class SolverTest : public TEditorTest {
 private:
     // A stand-in for the solver: a shell script made in the test folder and
     // run directly (no shell is asked to start it).
-    QString FakeSolver(const QByteArray& body)
-    {
-        const QString script = folder.filePath(QStringLiteral("fake-solve"));
-        QFile file(script);
-        if (!file.open(QIODevice::WriteOnly)) return QString();
-        file.write("#!/bin/sh\n" + body + "\n");
-        file.close();
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return script;
-    }
+    QString FakeSolver(const QByteArray& body) { return Script(QStringLiteral("fake-solve"), body); }
 
     void UseSolver(const QString& program) { qputenv(TSolveProcess::ProgramVariable, program.toLocal8Bit()); }
 
