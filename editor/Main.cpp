@@ -63,10 +63,10 @@ int main(int argc, char* argv[])
     }
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Éditeur de niveaux pour le jeu CALBRA"));
+    parser.setApplicationDescription(QCoreApplication::translate("main", "Éditeur de niveaux pour le jeu CALBRA"));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("fichier"), QStringLiteral("Ensemble de niveaux à ouvrir (.niv)"),
+    parser.addPositionalArgument(QStringLiteral("fichier"), QCoreApplication::translate("main", "Ensemble de niveaux à ouvrir (.niv)"),
                                  QStringLiteral("[fichier]"));
     parser.process(app);
 

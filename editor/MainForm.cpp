@@ -96,7 +96,7 @@ QList<int> RectangleCells(int a, int b, bool filled)
     return cells;
 }
 
-QString Pushes(int n) { return n == 1 ? QStringLiteral("1 poussée") : QStringLiteral("%1 poussées").arg(n); }
+QString Pushes(int n) { return n == 1 ? QCoreApplication::translate("TMainForm", "1 poussée") : QCoreApplication::translate("TMainForm", "%1 poussées").arg(n); }
 
 // The clipboard format of a level: its 192 codes as they are in a .niv file.
 const QString LevelMime = QStringLiteral("application/x-calbra-level");
@@ -138,8 +138,8 @@ QString UnknownCodes(const TBoard& board)
     std::sort(codes.begin(), codes.end());
     QStringList shown;
     for (unsigned char byte : codes) {
-        shown.append(byte > 32 && byte < 127 ? QStringLiteral("« %1 »").arg(QLatin1Char(char(byte)))
-                                             : QStringLiteral("octet %1").arg(byte));
+        shown.append(byte > 32 && byte < 127 ? QCoreApplication::translate("TMainForm", "« %1 »").arg(QLatin1Char(char(byte)))
+                                             : QCoreApplication::translate("TMainForm", "octet %1").arg(byte));
     }
     return shown.join(QStringLiteral(", "));
 }
@@ -178,7 +178,7 @@ TMainForm::TMainForm(TPrompts* prompts_, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     // [*]: Qt shows a star there while the set has unsaved changes.
-    setWindowTitle(QStringLiteral("CALBRA - Éditeur de niveaux | ") + QString::fromUtf8(CALBRA_HOME_PAGE) +
+    setWindowTitle(tr("CALBRA - Éditeur de niveaux | ") + QString::fromUtf8(CALBRA_HOME_PAGE) +
                    QStringLiteral("[*]"));
     setAcceptDrops(true);
     setFixedSize(762, 538);
@@ -196,21 +196,21 @@ TMainForm::TMainForm(TPrompts* prompts_, QWidget* parent)
     Level = new TLabel(this, QStringLiteral("Level"), QRect(640, 514, 113, 13));
     Copyright = new TLabel(this, QStringLiteral("Copyright"), QRect(640, 6, 113, 35));
     Play = FlatButton(this, QStringLiteral("Play"), QRect(656, 408, 36, 36),
-                      ButtonImage(ButtonPicture::Play, 32), 32, QStringLiteral("Tester ce niveau"));
+                      ButtonImage(ButtonPicture::Play, 32), 32, tr("Tester ce niveau"));
     Stop = FlatButton(this, QStringLiteral("Stop"), QRect(704, 410, 32, 32),
-                      ButtonImage(ButtonPicture::Stop, 28), 28, QStringLiteral("Arrêter le test"));
+                      ButtonImage(ButtonPicture::Stop, 28), 28, tr("Arrêter le test"));
     Stop->hide();
 
     ToolBar1 = new TToolBar(this, QStringLiteral("ToolBar1"), QRect(24, 0, 205, 40));
     ToolBar1->AddSeparator(15);
     New = ToolBar1->AddButton(QStringLiteral("New"), ButtonImage(ButtonPicture::New, 32),
-                              QStringLiteral("Nouvel ensemble de niveaux"));
+                              tr("Nouvel ensemble de niveaux"));
     ToolBar1->AddSeparator();
-    Open = ToolBar1->AddButton(QStringLiteral("Open"), ButtonImage(ButtonPicture::Open, 32), QStringLiteral("Ouvrir"));
+    Open = ToolBar1->AddButton(QStringLiteral("Open"), ButtonImage(ButtonPicture::Open, 32), tr("Ouvrir"));
     Save = ToolBar1->AddButton(QStringLiteral("Save"), ButtonImage(ButtonPicture::Save, 32),
-                               QStringLiteral("Enregistrer"));
+                               tr("Enregistrer"));
     SaveAs = ToolBar1->AddButton(QStringLiteral("SaveAs"), ButtonImage(ButtonPicture::SaveAs, 32),
-                                 QStringLiteral("Enregistrer sous"));
+                                 tr("Enregistrer sous"));
     ToolBar1->AddSeparator();
 
     Panel = new TPanel(this, QStringLiteral("Panel"), QRect(656, 48, 81, 313));
@@ -229,9 +229,10 @@ TMainForm::TMainForm(TPrompts* prompts_, QWidget* parent)
         connect(picture, &TPicture::Click, this, [this, picture] { ImgClick(picture); });
     }
     // The palette says what each tile is and which key paints it.
-    const char* tileNames[5] = {"Mur", "Flamme", "Boule", "Caisse", "Sol vide"};
+    const char* tileNames[5] = {QT_TR_NOOP("Mur"), QT_TR_NOOP("Flamme"), QT_TR_NOOP("Boule"), QT_TR_NOOP("Caisse"),
+                                QT_TR_NOOP("Sol vide")};
     for (int tag = 0; tag < 5; ++tag) {
-        pictures[tag]->setToolTip(QStringLiteral("%1 (touche %2)").arg(QString::fromUtf8(tileNames[tag])).arg(QLatin1Char(codes[tag])));
+        pictures[tag]->setToolTip(tr("%1 (touche %2)").arg(tr(tileNames[tag])).arg(QLatin1Char(codes[tag])));
     }
     auto* group = new QButtonGroup(this);
     const char* names[5] = {"WallRB", "CalbraRB", "BallRB", "CubeRB", "VoidRB"};
@@ -251,7 +252,7 @@ TMainForm::TMainForm(TPrompts* prompts_, QWidget* parent)
     for (int i = 0; i < 4; ++i) setTabOrder(radios[i], radios[i + 1]);
     Separator = new TBevel(Panel, QStringLiteral("Separator"), QRect(0, 256, 81, 9));
     Erase = FlatButton(Panel, QStringLiteral("Erase"), QRect(20, 264, 41, 41),
-                       ButtonImage(ButtonPicture::Erase, 32), 32, QStringLiteral("Effacer ce niveau"));
+                       ButtonImage(ButtonPicture::Erase, 32), 32, tr("Effacer ce niveau"));
 
     ScrollBar = new QScrollBar(Qt::Horizontal, this);
     ScrollBar->setObjectName(QStringLiteral("ScrollBar"));
@@ -264,33 +265,33 @@ TMainForm::TMainForm(TPrompts* prompts_, QWidget* parent)
     ToolBar2 = new TToolBar(this, QStringLiteral("ToolBar2"), QRect(368, 0, 110, 40));
     ToolBar2->AddSeparator();
     Add = ToolBar2->AddButton(QStringLiteral("Add"), ButtonImage(ButtonPicture::Add, 32),
-                              QStringLiteral("Ajouter un niveau"));
+                              tr("Ajouter un niveau"));
     Suppr = ToolBar2->AddButton(QStringLiteral("Suppr"), ButtonImage(ButtonPicture::Suppr, 32),
-                                QStringLiteral("Supprimer ce niveau"));
+                                tr("Supprimer ce niveau"));
     ToolBar2->AddSeparator();
 
     ToolBar3 = new TToolBar(this, QStringLiteral("ToolBar3"), QRect(240, 0, 100, 40));
     ToolBar3->AddSeparator(10);
     Undo = ToolBar3->AddButton(QStringLiteral("Undo"), ButtonImage(ButtonPicture::Undo, 32),
-                               QStringLiteral("Annuler la dernière modification"));
+                               tr("Annuler la dernière modification"));
     Redo = ToolBar3->AddButton(QStringLiteral("Redo"), ButtonImage(ButtonPicture::Redo, 32),
-                               QStringLiteral("Rétablir la modification annulée"));
+                               tr("Rétablir la modification annulée"));
     ToolBar3->AddSeparator(10);
 
     ToolBar4 = new TToolBar(this, QStringLiteral("ToolBar4"), QRect(478, 0, 160, 40));
     Duplicate = ToolBar4->AddButton(QStringLiteral("Duplicate"), ButtonImage(ButtonPicture::Duplicate, 32),
-                                    QStringLiteral("Dupliquer ce niveau"));
+                                    tr("Dupliquer ce niveau"));
     MoveEarlier = ToolBar4->AddButton(QStringLiteral("MoveEarlier"), ButtonImage(ButtonPicture::Earlier, 32),
-                                      QStringLiteral("Avancer ce niveau d'une place"));
+                                      tr("Avancer ce niveau d'une place"));
     MoveLater = ToolBar4->AddButton(QStringLiteral("MoveLater"), ButtonImage(ButtonPicture::Later, 32),
-                                    QStringLiteral("Reculer ce niveau d'une place"));
+                                    tr("Reculer ce niveau d'une place"));
     GoTo = ToolBar4->AddButton(QStringLiteral("GoTo"), ButtonImage(ButtonPicture::GoTo, 32),
-                               QStringLiteral("Aller au niveau…"));
+                               tr("Aller au niveau…"));
 
     Check = FlatButton(this, QStringLiteral("Check"), QRect(656, 366, 36, 36), ButtonImage(ButtonPicture::Check, 32),
-                       32, QStringLiteral("Vérifier tous les niveaux : pièces et solutions"));
+                       32, tr("Vérifier tous les niveaux : pièces et solutions"));
     Solve = FlatButton(this, QStringLiteral("Solve"), QRect(702, 366, 36, 36), ButtonImage(ButtonPicture::Solve, 32),
-                       32, QStringLiteral("Résoudre : chercher la solution la plus courte de ce niveau"));
+                       32, tr("Résoudre : chercher la solution la plus courte de ce niveau"));
     SolveResult = new QLabel(this);
     SolveResult->setObjectName(QStringLiteral("SolveResult"));
     SolveResult->setGeometry(634, 446, 125, 40);
@@ -300,20 +301,20 @@ TMainForm::TMainForm(TPrompts* prompts_, QWidget* parent)
     SolveFigures->setObjectName(QStringLiteral("SolveFigures"));
     SolveFigures->setGeometry(634, 501, 125, 13);
     SolveFigures->setAlignment(Qt::AlignCenter);
-    SolveFigures->setToolTip(QStringLiteral("Impasses : positions que l'on peut atteindre depuis le départ et d'où le "
+    SolveFigures->setToolTip(tr("Impasses : positions que l'on peut atteindre depuis le départ et d'où le "
                                             "niveau ne peut plus être résolu. Difficulté : le chiffre du solveur, "
                                             "croissant avec la difficulté."));
 
     // The column left of the board: the menu of further commands, play in
     // 3D and the generator.
     More = FlatButton(this, QStringLiteral("More"), QRect(0, 48, 24, 24), ButtonImage(ButtonPicture::More, 20), 20,
-                      QStringLiteral("Autres commandes"));
+                      tr("Autres commandes"));
     More->setPopupMode(QToolButton::InstantPopup);
     Play3D = FlatButton(this, QStringLiteral("Play3D"), QRect(0, 78, 24, 24), ButtonImage(ButtonPicture::Play3D, 20),
-                        20, QStringLiteral("Jouer ce niveau dans le jeu en 3D"));
+                        20, tr("Jouer ce niveau dans le jeu en 3D"));
     Generate = FlatButton(this, QStringLiteral("Generate"), QRect(0, 108, 24, 24),
                           ButtonImage(ButtonPicture::Generate, 20), 20,
-                          QStringLiteral("Générer un niveau d'une difficulté choisie"));
+                          tr("Générer un niveau d'une difficulté choisie"));
 
     GamePanel = new TPanel(this, QStringLiteral("GamePanel"), QRect(668, 48, 57, 57));
     GamePanel->hide();
@@ -367,25 +368,25 @@ TMainForm::TMainForm(TPrompts* prompts_, QWidget* parent)
     // The menu of further commands; each shows its shortcut there.
     MoreMenu = new QMenu(this);
     More->setMenu(MoreMenu);
-    CopyAction = MenuAction(QStringLiteral("Copier le niveau (aussi comme texte)"), {QKeySequence::Copy},
+    CopyAction = MenuAction(tr("Copier le niveau (aussi comme texte)"), {QKeySequence::Copy},
                             &TMainForm::CopyClick, false);
-    PasteAction = MenuAction(QStringLiteral("Coller à la place de ce niveau"), {QKeySequence::Paste},
+    PasteAction = MenuAction(tr("Coller à la place de ce niveau"), {QKeySequence::Paste},
                              &TMainForm::PasteClick, true);
     MoreMenu->addSeparator();
-    MirrorLeftRightAction = MenuAction(QStringLiteral("Miroir gauche-droite"), {QKeySequence(Qt::CTRL | Qt::Key_M)},
+    MirrorLeftRightAction = MenuAction(tr("Miroir gauche-droite"), {QKeySequence(Qt::CTRL | Qt::Key_M)},
                                        &TMainForm::MirrorLeftRightClick, true);
-    MirrorTopBottomAction = MenuAction(QStringLiteral("Miroir haut-bas"),
+    MirrorTopBottomAction = MenuAction(tr("Miroir haut-bas"),
                                        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)},
                                        &TMainForm::MirrorTopBottomClick, true);
-    HalfTurnAction = MenuAction(QStringLiteral("Demi-tour"), {QKeySequence(Qt::CTRL | Qt::Key_T)},
+    HalfTurnAction = MenuAction(tr("Demi-tour"), {QKeySequence(Qt::CTRL | Qt::Key_T)},
                                 &TMainForm::HalfTurnClick, true);
     MoreMenu->addSeparator();
-    Play3DAction = MenuAction(QStringLiteral("Jouer dans le jeu en 3D"), {QKeySequence(Qt::Key_F5)},
+    Play3DAction = MenuAction(tr("Jouer dans le jeu en 3D"), {QKeySequence(Qt::Key_F5)},
                               &TMainForm::Play3DClick, true);
-    GenerateAction = MenuAction(QStringLiteral("Générer…"), {QKeySequence(Qt::CTRL | Qt::Key_R)},
+    GenerateAction = MenuAction(tr("Générer…"), {QKeySequence(Qt::CTRL | Qt::Key_R)},
                                 &TMainForm::GenerateClick, true);
     MoreMenu->addSeparator();
-    RecentMenu = MoreMenu->addMenu(QStringLiteral("Fichiers récents"));
+    RecentMenu = MoreMenu->addMenu(tr("Fichiers récents"));
     connect(RecentMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateRecentMenu);
     UpdateRecentMenu();
     connect(Play3D, &QToolButton::clicked, this, &TMainForm::Play3DClick);
@@ -396,7 +397,7 @@ TMainForm::TMainForm(TPrompts* prompts_, QWidget* parent)
     const auto keysOf = [](const QAction* action) {
         QStringList keys;
         for (const QKeySequence& key : action->shortcuts()) keys.append(key.toString(QKeySequence::NativeText));
-        return keys.join(QStringLiteral(" ou "));
+        return keys.join(tr(" ou "));
     };
     const std::pair<QToolButton*, QAction*> withKeys[] = {
         {Undo, undo}, {Redo, redo},     {Duplicate, duplicate}, {GoTo, goTo},           {New, newSet},
@@ -479,7 +480,7 @@ void TMainForm::ShowModified() { setWindowModified(Set.Modified); }
 
 void TMainForm::FormCreate()
 {
-    Copyright->setText(QStringLiteral("CALBRA 1.1\n© L'équipe CALBRA"));
+    Copyright->setText(tr("CALBRA 1.1\n© L'équipe CALBRA"));
     WallRB->setChecked(true);
     connect(Bkg, &TPicture::MouseDown, this, &TMainForm::BkgMouseDown, Qt::UniqueConnection);
     AddLevel(true);
@@ -514,7 +515,7 @@ void TMainForm::ShowLevel(int n)
         const QSignalBlocker quiet(ScrollBar);
         ScrollBar->setValue(n);
     }
-    Level->setText(QStringLiteral("Niveau %1 / %2").arg(n).arg(Set.Count() - 1));
+    Level->setText(tr("Niveau %1 / %2").arg(n).arg(Set.Count() - 1));
     const TBoard& board = Set.Levels[size_t(n)];
     for (int cell = 0; cell < niv::Cells; ++cell) {
         const char code = board[size_t(cell)];
@@ -661,7 +662,7 @@ void TMainForm::AddBtnClick() { AddLevel(false); }
 void TMainForm::SupprBtnClick()
 {
     EndPainting();
-    if (prompts->Confirm(this, QStringLiteral("Êtes-vous sûr de vouloir supprimer ce niveau ?"), false) !=
+    if (prompts->Confirm(this, tr("Êtes-vous sûr de vouloir supprimer ce niveau ?"), false) !=
         TPrompts::Answer::Yes) {
         return;
     }
@@ -671,7 +672,7 @@ void TMainForm::SupprBtnClick()
 void TMainForm::EraseClick()
 {
     EndPainting();
-    if (prompts->Confirm(this, QStringLiteral("Êtes-vous sûr de vouloir effacer ce niveau ?"), false) !=
+    if (prompts->Confirm(this, tr("Êtes-vous sûr de vouloir effacer ce niveau ?"), false) !=
         TPrompts::Answer::Yes) {
         return;
     }
@@ -752,10 +753,10 @@ bool TMainForm::CheckLevel(int n)
     if (ball && crate && flame) return true;
     const QChar cr(13);
     QString text;
-    if (!ball) text += QStringLiteral("Il manque la boule.") + cr;
-    if (!crate) text += QStringLiteral("Vous avez oublié de mettre la caisse.") + cr;
-    if (!flame) text += QStringLiteral("Il n'y a pas de flamme.");
-    prompts->Error(this, QStringLiteral("Problème au niveau %1 :").arg(n) + cr + text);
+    if (!ball) text += tr("Il manque la boule.") + cr;
+    if (!crate) text += tr("Vous avez oublié de mettre la caisse.") + cr;
+    if (!flame) text += tr("Il n'y a pas de flamme.");
+    prompts->Error(this, tr("Problème au niveau %1 :").arg(n) + cr + text);
     return false;
 }
 
@@ -851,7 +852,7 @@ void TMainForm::StepSolution()
     if (!testing) return;
     if (!SolutionKnown || SolvedBoard != Set.Levels[size_t(Current())] ||
         Solution.outcome != TSolveAnswer::Outcome::Solved) {
-        SolveResult->setText(QStringLiteral("Aucune solution connue : cliquez d'abord sur Résoudre."));
+        SolveResult->setText(tr("Aucune solution connue : cliquez d'abord sur Résoudre."));
         return;
     }
     if (solutionStep < 0 || solutionStep >= Solution.actions.size()) {
@@ -915,16 +916,16 @@ bool TMainForm::TestSolved() const
 void TMainForm::ShowTestCount()
 {
     if (!testing) return;
-    QString text = TestSolved() ? QStringLiteral("Niveau réussi en ") + Pushes(TestPushes)
-                                : QStringLiteral("Poussées : %1").arg(TestPushes);
+    QString text = TestSolved() ? tr("Niveau réussi en ") + Pushes(TestPushes)
+                                : tr("Poussées : %1").arg(TestPushes);
     if (solutionStep > 0 && solutionStep <= Solution.actions.size()) {
         text += QLatin1Char('\n') + (solutionStep >= Solution.actions.size()
-                                         ? QStringLiteral("Solution jouée. F3 la rejoue.")
-                                         : QStringLiteral("Solution : étape %1 / %2 (F3 : suivante)")
+                                         ? tr("Solution jouée. F3 la rejoue.")
+                                         : tr("Solution : étape %1 / %2 (F3 : suivante)")
                                                .arg(solutionStep)
                                                .arg(Solution.actions.size()));
     } else if (SolutionKnown && SolvedBoard == Set.Levels[size_t(Current())]) {
-        text += QStringLiteral("\nF3 : la solution pas à pas");
+        text += tr("\nF3 : la solution pas à pas");
     }
     SolveResult->setText(text);
 }
@@ -986,9 +987,9 @@ bool TMainForm::WriteLevelSet(const QString& fileName)
     QString error;
     if (!Set.Write(fileName, error)) {
         const QFileInfo folder(QFileInfo(fileName).absolutePath());
-        QString hint = QStringLiteral("Utilisez « Enregistrer sous » pour choisir un autre dossier ou un autre nom.");
+        QString hint = tr("Utilisez « Enregistrer sous » pour choisir un autre dossier ou un autre nom.");
         if (!folder.exists()) {
-            hint = QStringLiteral("Le dossier %1 n'existe plus. ").arg(QDir::toNativeSeparators(folder.absoluteFilePath())) + hint;
+            hint = tr("Le dossier %1 n'existe plus. ").arg(QDir::toNativeSeparators(folder.absoluteFilePath())) + hint;
         }
         prompts->Error(this, QDir::toNativeSeparators(fileName) + QChar(13) + error + QChar(13) + hint);
         ShowModified();
@@ -1006,8 +1007,8 @@ bool TMainForm::MaybeSave()
     if (!Set.Modified) return true;
     const QString question =
         SaveDialogFileName.isEmpty()
-            ? QStringLiteral("Enregistrer les dernières modifications du nouvel ensemble de niveaux ?")
-            : QStringLiteral("Enregistrer les dernières modifications de %1 ?").arg(QFileInfo(SaveDialogFileName).fileName());
+            ? tr("Enregistrer les dernières modifications du nouvel ensemble de niveaux ?")
+            : tr("Enregistrer les dernières modifications de %1 ?").arg(QFileInfo(SaveDialogFileName).fileName());
     switch (prompts->Confirm(this, question, true)) {
     case TPrompts::Answer::Yes:
         SaveClick();
@@ -1087,8 +1088,8 @@ bool TMainForm::OpenFile(const QString& path)
     case TLevelSet::ReadResult::NoLevel:
         prompts->Error(this, QDir::toNativeSeparators(fullPath) + QChar(13) +
                                  (file.size() == 0
-                                      ? QStringLiteral("Ce fichier est vide : il ne contient aucun niveau.")
-                                      : QStringLiteral("Ce fichier ne contient aucun niveau complet : %1 octets, "
+                                      ? tr("Ce fichier est vide : il ne contient aucun niveau.")
+                                      : tr("Ce fichier ne contient aucun niveau complet : %1 octets, "
                                                        "alors qu'un niveau en occupe 192.")
                                             .arg(file.size())));
         return false;
@@ -1116,7 +1117,7 @@ void TMainForm::WarnAboutDamage(const QString& fullPath)
 {
     QStringList lines;
     if (Set.TrailingBytes > 0) {
-        lines.append(QStringLiteral("Le fichier se termine par %1 octets qui ne forment pas un niveau complet (un "
+        lines.append(tr("Le fichier se termine par %1 octets qui ne forment pas un niveau complet (un "
                                     "niveau occupe 192 octets) : il a peut-être été tronqué. Seuls les %2 niveaux "
                                     "complets sont ouverts, et le prochain enregistrement supprimera ces %1 octets.")
                          .arg(Set.TrailingBytes)
@@ -1130,22 +1131,22 @@ void TMainForm::WarnAboutDamage(const QString& fullPath)
         cells += unknown;
     }
     if (!damaged.isEmpty()) {
-        lines.append(QStringLiteral("%1 case(s) des niveaux %2 portent un code autre que les cinq cases connues (W, "
+        lines.append(tr("%1 case(s) des niveaux %2 portent un code autre que les cinq cases connues (W, "
                                     "F, B, C, V) : elles sont dessinées comme « inconnu » (un point d'interrogation). "
                                     "Un enregistrement les écrit telles quelles ; repeignez-les pour les remplacer. "
                                     "« Vérifier » les détaille.")
                          .arg(cells)
                          .arg(damaged.join(QStringLiteral(", "))));
         if (cells * 2 > Set.Count() * niv::Cells) {
-            lines.append(QStringLiteral("La plupart des cases sont inconnues : ce fichier n'est sans doute pas un "
+            lines.append(tr("La plupart des cases sont inconnues : ce fichier n'est sans doute pas un "
                                         "ensemble de niveaux."));
         }
     }
     if (lines.isEmpty()) return;
     const QChar cr(13);
-    prompts->Warning(this, QStringLiteral("Ce fichier semble abîmé : %1").arg(QDir::toNativeSeparators(fullPath)) + cr +
+    prompts->Warning(this, tr("Ce fichier semble abîmé : %1").arg(QDir::toNativeSeparators(fullPath)) + cr +
                                cr + lines.join(cr + QString(cr)) + cr + cr +
-                               QStringLiteral("Rien n'est modifié sur le disque tant que vous n'enregistrez pas."));
+                               tr("Rien n'est modifié sur le disque tant que vous n'enregistrez pas."));
 }
 
 void TMainForm::SaveClick()
@@ -1169,7 +1170,7 @@ void TMainForm::SaveAsClick()
         path = prompts->SaveFileName(this, folder, name);
         if (path.isEmpty()) return;
         if (QFileInfo(path).fileName().toUcs4().size() <= MaxFileNameLength) break;
-        prompts->Error(this, QStringLiteral("Le nom du fichier est trop long : 32 caractères au plus, extension "
+        prompts->Error(this, tr("Le nom du fichier est trop long : 32 caractères au plus, extension "
                                             "comprise (ici %1).")
                                  .arg(QFileInfo(path).fileName().toUcs4().size()));
         // The dialog comes back where the author was, with the name to shorten.
@@ -1182,7 +1183,7 @@ void TMainForm::SaveAsClick()
     SetFileName(file.absoluteFilePath());
     const QString levels = GameLevelsFolder();
     if (QDir(file.absolutePath()).canonicalPath() != QDir(levels).canonicalPath()) {
-        prompts->Warning(this, QStringLiteral("L'ensemble est enregistré, mais le jeu ne le montrera pas : il lit les "
+        prompts->Warning(this, tr("L'ensemble est enregistré, mais le jeu ne le montrera pas : il lit les "
                                               "ensembles de niveaux du dossier %1. Pour y jouer, enregistrez-le dans "
                                               "ce dossier.")
                                    .arg(QDir::toNativeSeparators(levels)));
@@ -1234,7 +1235,7 @@ void TMainForm::StartVerdict(bool asked)
         ShowAnswer();
         return;
     }
-    solveMessage = QStringLiteral("Recherche d'une solution…");
+    solveMessage = tr("Recherche d'une solution…");
     ShowSolveResult();
     Solver.Start({SolvedBoard}, SolveTimeLimit, SolveMaxStates, true);
 }
@@ -1245,26 +1246,26 @@ void TMainForm::SolverFinished(TSolveProcess::Status status)
     switch (status) {
     case TSolveProcess::Status::Cancelled: return;  // another search took its place
     case TSolveProcess::Status::NotFound:
-        solveMessage = QStringLiteral("Solveur introuvable");
+        solveMessage = tr("Solveur introuvable");
         ShowSolveResult();
         if (!solveAsked) return;
         prompts->Error(this, Solver.ProgramTried().isEmpty()
-                                 ? QStringLiteral("Le programme de résolution calbra-solve est introuvable : il est "
+                                 ? tr("Le programme de résolution calbra-solve est introuvable : il est "
                                                   "cherché à côté de l'éditeur, dans %1, puis dans le PATH.")
                                        .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()))
-                                 : QStringLiteral("Le programme de résolution est introuvable : %1")
+                                 : tr("Le programme de résolution est introuvable : %1")
                                        .arg(QDir::toNativeSeparators(Solver.ProgramTried())));
         return;
     case TSolveProcess::Status::Failed:
-        solveMessage = QStringLiteral("Le solveur a échoué");
+        solveMessage = tr("Le solveur a échoué");
         ShowSolveResult();
         if (!solveAsked) return;
-        prompts->Error(this, QStringLiteral("Le programme de résolution %1 a échoué.")
+        prompts->Error(this, tr("Le programme de résolution %1 a échoué.")
                                      .arg(QDir::toNativeSeparators(Solver.ProgramTried())) +
                                  QChar(13) + Solver.Detail());
         return;
     case TSolveProcess::Status::TimedOut:
-        solveMessage = QStringLiteral("Recherche abandonnée : délai de %1 s dépassé").arg((SolveTimeLimit + 999) / 1000);
+        solveMessage = tr("Recherche abandonnée : délai de %1 s dépassé").arg((SolveTimeLimit + 999) / 1000);
         ShowSolveResult();
         return;
     case TSolveProcess::Status::Done: break;
@@ -1284,33 +1285,33 @@ void TMainForm::ShowAnswer()
     switch (Solution.outcome) {
     case TSolveAnswer::Outcome::Solved: {
         SolutionKnown = true;
-        solveMessage = QStringLiteral("Niveau résoluble en ") + Pushes(Solution.pushes);
+        solveMessage = tr("Niveau résoluble en ") + Pushes(Solution.pushes);
         QStringList figures;
         if (Solution.deadEnds >= 0) {
-            figures.append(Solution.deadEnds <= 1 ? QStringLiteral("%1 impasse").arg(Solution.deadEnds)
-                                                  : QStringLiteral("%1 impasses").arg(Solution.deadEnds));
+            figures.append(Solution.deadEnds <= 1 ? tr("%1 impasse").arg(Solution.deadEnds)
+                                                  : tr("%1 impasses").arg(Solution.deadEnds));
         }
-        if (!Solution.difficulty.isEmpty()) figures.append(QStringLiteral("difficulté ") + Solution.difficulty);
+        if (!Solution.difficulty.isEmpty()) figures.append(tr("difficulté ") + Solution.difficulty);
         figuresMessage = figures.join(QStringLiteral(" · "));
         break;
     }
-    case TSolveAnswer::Outcome::Unsolvable: solveMessage = QStringLiteral("Niveau impossible à résoudre"); break;
+    case TSolveAnswer::Outcome::Unsolvable: solveMessage = tr("Niveau impossible à résoudre"); break;
     case TSolveAnswer::Outcome::Unfit: {
         // Said in the window's words where the reason is a count of pieces.
         const auto count = [this](char code) { return std::count(SolvedBoard.begin(), SolvedBoard.end(), code); };
         QString reason = Solution.reason;
-        if (count(niv::Ball) == 0) reason = QStringLiteral("il manque la boule");
-        else if (count(niv::Crate) == 0) reason = QStringLiteral("il manque la caisse");
-        else if (count(niv::Flame) == 0) reason = QStringLiteral("il n'y a pas de flamme");
-        else if (count(niv::Ball) > 1) reason = QStringLiteral("il y a %1 boules").arg(count(niv::Ball));
-        else if (count(niv::Crate) > 1) reason = QStringLiteral("il y a %1 caisses").arg(count(niv::Crate));
-        solveMessage = QStringLiteral("Niveau injouable : ") + reason;
+        if (count(niv::Ball) == 0) reason = tr("il manque la boule");
+        else if (count(niv::Crate) == 0) reason = tr("il manque la caisse");
+        else if (count(niv::Flame) == 0) reason = tr("il n'y a pas de flamme");
+        else if (count(niv::Ball) > 1) reason = tr("il y a %1 boules").arg(count(niv::Ball));
+        else if (count(niv::Crate) > 1) reason = tr("il y a %1 caisses").arg(count(niv::Crate));
+        solveMessage = tr("Niveau injouable : ") + reason;
         break;
     }
     case TSolveAnswer::Outcome::GaveUp:
-        solveMessage = QStringLiteral("Recherche abandonnée : trop de positions");
+        solveMessage = tr("Recherche abandonnée : trop de positions");
         break;
-    case TSolveAnswer::Outcome::Unknown: solveMessage = QStringLiteral("Le solveur n'a rien répondu"); break;
+    case TSolveAnswer::Outcome::Unknown: solveMessage = tr("Le solveur n'a rien répondu"); break;
     }
     ShowSolveResult();
 }
@@ -1336,8 +1337,8 @@ QStringList TMainForm::DoubtfulLevels(QString& solverNote)
         const TBoard& board = Set.Levels[size_t(n)];
         const auto balls = std::count(board.begin(), board.end(), niv::Ball);
         const auto crates = std::count(board.begin(), board.end(), niv::Crate);
-        if (balls > 1) lines.append(QStringLiteral("Niveau %1 : il y a %2 boules.").arg(n).arg(balls));
-        if (crates > 1) lines.append(QStringLiteral("Niveau %1 : il y a %2 caisses.").arg(n).arg(crates));
+        if (balls > 1) lines.append(tr("Niveau %1 : il y a %2 boules.").arg(n).arg(balls));
+        if (crates > 1) lines.append(tr("Niveau %1 : il y a %2 caisses.").arg(n).arg(crates));
         // The solver's "not fit for play" adds nothing for these levels; a
         // level without a piece has its own message from the check.
         const bool missing = balls == 0 || crates == 0 || std::find(board.begin(), board.end(), niv::Flame) == board.end();
@@ -1353,9 +1354,9 @@ QStringList TMainForm::DoubtfulLevels(QString& solverNote)
         status = s;
         loop.quit();
     });
-    QProgressDialog progress(QStringLiteral("Recherche des solutions des niveaux…"), QStringLiteral("Annuler"), 0, 0,
+    QProgressDialog progress(tr("Recherche des solutions des niveaux…"), tr("Annuler"), 0, 0,
                              this);
-    progress.setWindowTitle(QStringLiteral("Vérification"));
+    progress.setWindowTitle(tr("Vérification"));
     // Modal at once: no command may change or save the set while it is checked.
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
@@ -1366,17 +1367,17 @@ QStringList TMainForm::DoubtfulLevels(QString& solverNote)
 
     switch (status) {
     case TSolveProcess::Status::NotFound:
-        solverNote = QStringLiteral("Le programme de résolution calbra-solve est introuvable : les solutions n'ont pas "
+        solverNote = tr("Le programme de résolution calbra-solve est introuvable : les solutions n'ont pas "
                                     "été vérifiées.");
         break;
     case TSolveProcess::Status::Failed:
-        solverNote = QStringLiteral("Le programme de résolution a échoué : les solutions n'ont pas été vérifiées.");
+        solverNote = tr("Le programme de résolution a échoué : les solutions n'ont pas été vérifiées.");
         break;
     case TSolveProcess::Status::TimedOut:
-        solverNote = QStringLiteral("Délai dépassé : les solutions n'ont pas toutes été vérifiées.");
+        solverNote = tr("Délai dépassé : les solutions n'ont pas toutes été vérifiées.");
         break;
     case TSolveProcess::Status::Cancelled:
-        solverNote = QStringLiteral("Vérification des solutions annulée.");
+        solverNote = tr("Vérification des solutions annulée.");
         break;
     case TSolveProcess::Status::Done: break;
     }
@@ -1384,9 +1385,9 @@ QStringList TMainForm::DoubtfulLevels(QString& solverNote)
     for (int n = 0; n < int(answers.size()); ++n) {
         const TSolveAnswer& answer = answers[size_t(n)];
         if (answer.outcome == TSolveAnswer::Outcome::Unsolvable) {
-            lines.append(QStringLiteral("Niveau %1 : ce niveau n'a pas de solution.").arg(n));
+            lines.append(tr("Niveau %1 : ce niveau n'a pas de solution.").arg(n));
         } else if (answer.outcome == TSolveAnswer::Outcome::Unfit && !flagged[size_t(n)]) {
-            lines.append(QStringLiteral("Niveau %1 : injouable (%2).").arg(n).arg(answer.reason));
+            lines.append(tr("Niveau %1 : injouable (%2).").arg(n).arg(answer.reason));
         }
     }
     std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
@@ -1407,13 +1408,13 @@ bool TMainForm::ConfirmDoubtfulLevels()
         // The solutions could not be checked (no solver, a failing one, the
         // time limit): the save goes on, and the author is told so.
         if (!note.isEmpty() && !note.startsWith(QLatin1String("Vérification des solutions annulée"))) {
-            prompts->Warning(this, note + cr + QStringLiteral("L'ensemble est enregistré sans cette vérification."));
+            prompts->Warning(this, note + cr + tr("L'ensemble est enregistré sans cette vérification."));
         }
         return true;
     }
-    return prompts->Confirm(this, QStringLiteral("Vérification des niveaux :") + cr + lines.join(cr) +
+    return prompts->Confirm(this, tr("Vérification des niveaux :") + cr + lines.join(cr) +
                                       (note.isEmpty() ? QString() : cr + note) + cr + cr +
-                                      QStringLiteral("Enregistrer quand même ?"),
+                                      tr("Enregistrer quand même ?"),
                             false) == TPrompts::Answer::Yes;
 }
 
@@ -1424,11 +1425,11 @@ void TMainForm::CheckClick()
     for (int n = 0; n < Set.Count(); ++n) {
         const TBoard& board = Set.Levels[size_t(n)];
         auto has = [&board](char code) { return std::find(board.begin(), board.end(), code) != board.end(); };
-        if (!has(niv::Ball)) lines.append(QStringLiteral("Niveau %1 : il manque la boule.").arg(n));
-        if (!has(niv::Crate)) lines.append(QStringLiteral("Niveau %1 : il manque la caisse.").arg(n));
-        if (!has(niv::Flame)) lines.append(QStringLiteral("Niveau %1 : il n'y a pas de flamme.").arg(n));
+        if (!has(niv::Ball)) lines.append(tr("Niveau %1 : il manque la boule.").arg(n));
+        if (!has(niv::Crate)) lines.append(tr("Niveau %1 : il manque la caisse.").arg(n));
+        if (!has(niv::Flame)) lines.append(tr("Niveau %1 : il n'y a pas de flamme.").arg(n));
         if (const int unknown = UnknownCount(board); unknown > 0) {
-            lines.append(QStringLiteral("Niveau %1 : %2 case(s) de code inconnu (%3).")
+            lines.append(tr("Niveau %1 : %2 case(s) de code inconnu (%3).")
                              .arg(n)
                              .arg(unknown)
                              .arg(UnknownCodes(board)));
@@ -1441,8 +1442,8 @@ void TMainForm::CheckClick()
     });
     if (!note.isEmpty()) lines.append(note);
     if (lines.isEmpty()) {
-        SolveResult->setText(Set.Count() == 1 ? QStringLiteral("Le niveau est jouable et a une solution.")
-                                              : QStringLiteral("Les %1 niveaux sont jouables et ont une solution.")
+        SolveResult->setText(Set.Count() == 1 ? tr("Le niveau est jouable et a une solution.")
+                                              : tr("Les %1 niveaux sont jouables et ont une solution.")
                                                     .arg(Set.Count()));
         return;
     }
@@ -1502,7 +1503,7 @@ void TMainForm::CopyClick()
     const TBoard& board = Set.Levels[size_t(Current())];
     auto* data = new QMimeData;
     data->setData(LevelMime, QByteArray(board.data(), niv::Cells));
-    const QString name = Filename->text().isEmpty() ? QStringLiteral("Niveau") : QFileInfo(Filename->text()).completeBaseName();
+    const QString name = Filename->text().isEmpty() ? tr("Niveau") : QFileInfo(Filename->text()).completeBaseName();
     data->setText(QStringLiteral("level: %1 %2\n").arg(name).arg(Current()) + BoardText(board));
     QApplication::clipboard()->setMimeData(data);
 }
@@ -1517,11 +1518,11 @@ void TMainForm::PasteClick()
         const QByteArray bytes = data->data(LevelMime);
         std::copy(bytes.begin(), bytes.end(), board.begin());
     } else if (!data || !data->hasText() || !BoardFromText(data->text(), board)) {
-        prompts->Error(this, QStringLiteral("Le presse-papiers ne contient pas de niveau. Un niveau en texte tient en "
+        prompts->Error(this, tr("Le presse-papiers ne contient pas de niveau. Un niveau en texte tient en "
                                             "12 lignes de 16 cases : # mur, . sol vide, F flamme, B boule, C caisse."));
         return;
     }
-    ReplaceLevel(board, QStringLiteral("Coller"));
+    ReplaceLevel(board, tr("Coller"));
 }
 
 void TMainForm::ReplaceLevel(const TBoard& board, const QString& text)
@@ -1538,7 +1539,7 @@ void TMainForm::MirrorLeftRightClick()
     for (int row = 0; row < niv::Rows; ++row) {
         std::reverse(board.begin() + row * niv::Columns, board.begin() + (row + 1) * niv::Columns);
     }
-    ReplaceLevel(board, QStringLiteral("Miroir gauche-droite"));
+    ReplaceLevel(board, tr("Miroir gauche-droite"));
 }
 
 void TMainForm::MirrorTopBottomClick()
@@ -1551,7 +1552,7 @@ void TMainForm::MirrorTopBottomClick()
         std::copy_n(from.begin() + row * niv::Columns, niv::Columns,
                     board.begin() + (niv::Rows - 1 - row) * niv::Columns);
     }
-    ReplaceLevel(board, QStringLiteral("Miroir haut-bas"));
+    ReplaceLevel(board, tr("Miroir haut-bas"));
 }
 
 void TMainForm::HalfTurnClick()
@@ -1560,7 +1561,7 @@ void TMainForm::HalfTurnClick()
     EndPainting();
     TBoard board = Set.Levels[size_t(Current())];
     std::reverse(board.begin(), board.end());
-    ReplaceLevel(board, QStringLiteral("Demi-tour"));
+    ReplaceLevel(board, tr("Demi-tour"));
 }
 
 // Painting from the keyboard: the arrows move a cursor over the board, the
@@ -1694,13 +1695,13 @@ void TMainForm::Play3DClick()
     EndPainting();
     if (!CheckLevel(Current())) return;
     if (GameProcess) {
-        prompts->Error(this, QStringLiteral("Le jeu est déjà lancé : quittez-le (Échap) avant d'y jouer un autre niveau."));
+        prompts->Error(this, tr("Le jeu est déjà lancé : quittez-le (Échap) avant d'y jouer un autre niveau."));
         return;
     }
     QString folder;
     const QString program = GameProgram(folder);
     if (program.isEmpty()) {
-        prompts->Error(this, QStringLiteral("Le jeu est introuvable : calbra-game (ou le lanceur calbra) est cherché "
+        prompts->Error(this, tr("Le jeu est introuvable : calbra-game (ou le lanceur calbra) est cherché "
                                             "à côté de l'éditeur, dans %1, puis dans le PATH.")
                                  .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath())));
         return;
@@ -1712,7 +1713,7 @@ void TMainForm::Play3DClick()
     for (const TBoard& board : Set.Levels) written = written && file->write(board.data(), niv::Cells) == niv::Cells;
     written = written && file->flush();
     if (!written) {
-        prompts->Error(this, QStringLiteral("Le niveau n'a pas pu être préparé pour le jeu :") + QChar(13) +
+        prompts->Error(this, tr("Le niveau n'a pas pu être préparé pour le jeu :") + QChar(13) +
                                  file->errorString());
         return;
     }
@@ -1731,7 +1732,7 @@ void TMainForm::Play3DClick()
         if (error != QProcess::FailedToStart) return;
         const QString why = GameProcess->errorString();
         ended();
-        prompts->Error(this, QStringLiteral("Le jeu %1 n'a pas pu être lancé :").arg(QDir::toNativeSeparators(program)) +
+        prompts->Error(this, tr("Le jeu %1 n'a pas pu être lancé :").arg(QDir::toNativeSeparators(program)) +
                                  QChar(13) + why);
     });
     connect(GameProcess, &QProcess::finished, this, ended);
@@ -1753,7 +1754,7 @@ void TMainForm::GenerateClick()
     generateLevel = Current();
     const QString program = TSolveProcess::FindProgram(QStringLiteral("calbra-level-search"), LevelSearchVariable);
     if (program.isEmpty() || !QFileInfo(program).isFile()) {
-        prompts->Error(this, QStringLiteral("Le générateur calbra-level-search est introuvable : il est cherché à côté "
+        prompts->Error(this, tr("Le générateur calbra-level-search est introuvable : il est cherché à côté "
                                             "de l'éditeur, dans %1, puis dans le PATH.")
                                  .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath())));
         return;
@@ -1774,7 +1775,7 @@ void TMainForm::GenerateClick()
                                    QStringLiteral("--difficulty"), c.toString(minimum, 'f', 1), c.toString(maximum, 'f', 1)});
     generateLimit.start(GenerateTimeLimit);
     UpdateCommands();
-    SolveResult->setText(QStringLiteral("Génération d'un niveau…"));
+    SolveResult->setText(tr("Génération d'un niveau…"));
     SolveFigures->clear();
 }
 
@@ -1794,16 +1795,16 @@ void TMainForm::SearchFinished(int exitCode, QProcess::ExitStatus status)
     TBoard board{};
     if (status == QProcess::NormalExit && exitCode == 0 && BoardFromText(output, board)) {
         const int level = std::clamp(generateLevel, 0, Set.Count() - 1);
-        if (generateNew) Set.InsertBoardAfter(level, board, QStringLiteral("Générer un niveau"));
-        else if (board != Set.Levels[size_t(level)]) Set.Replace(level, board, QStringLiteral("Générer un niveau"));
+        if (generateNew) Set.InsertBoardAfter(level, board, tr("Générer un niveau"));
+        else if (board != Set.Levels[size_t(level)]) Set.Replace(level, board, tr("Générer un niveau"));
         return;
     }
     ShowSolveResult();
     QString why = !failure.isEmpty() ? failure
-                  : timedOut         ? QStringLiteral("délai de %1 s dépassé.").arg(GenerateTimeLimit / 1000)
-                  : errors.isEmpty() ? QStringLiteral("il n'a proposé aucun niveau.")
+                  : timedOut         ? tr("délai de %1 s dépassé.").arg(GenerateTimeLimit / 1000)
+                  : errors.isEmpty() ? tr("il n'a proposé aucun niveau.")
                                      : errors;
-    prompts->Error(this, QStringLiteral("Le générateur n'a pas fait de niveau de difficulté %1 à %2 :")
+    prompts->Error(this, tr("Le générateur n'a pas fait de niveau de difficulté %1 à %2 :")
                              .arg(QLocale::c().toString(generateMinimum, 'f', 1), QLocale::c().toString(generateMaximum, 'f', 1)) +
                              QChar(13) + why);
 }

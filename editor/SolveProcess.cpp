@@ -150,7 +150,7 @@ void TSolveProcess::ReadOutput()
     errors += more.left(std::max<qsizetype>(0, 4096 - errors.size()));
     if (report.size() > MaxReport(count)) {
         report.clear();
-        detail = QStringLiteral("Le programme de résolution a écrit plus de %1 octets : il a été arrêté.")
+        detail = tr("Le programme de résolution a écrit plus de %1 octets : il a été arrêté.")
                      .arg(MaxReport(count));
         Done(Status::Failed);
     }
