@@ -2,15 +2,14 @@
 // set; a .niv file named on the command line is opened at start.
 #include "MainForm.h"
 #include "Pictures.h"
+#include "Translations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmap>
 #include <QSocketNotifier>
-#include <QTranslator>
 
 #include <csignal>
 #include <unistd.h>
@@ -54,13 +53,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(CALBRA_EDITOR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("calbra-editor"));
 
-    // Qt's own texts (file dialogs, context menus) in French like the rest,
-    // when the translations are installed.
-    QTranslator qtFrench;
-    if (qtFrench.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtFrench);
-    }
+    // French, or English for a locale of another language.
+    InstallTranslations(QLocale::system());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate("main", "Éditeur de niveaux pour le jeu CALBRA"));

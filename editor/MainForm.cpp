@@ -1288,8 +1288,9 @@ void TMainForm::ShowAnswer()
         solveMessage = tr("Niveau résoluble en ") + Pushes(Solution.pushes);
         QStringList figures;
         if (Solution.deadEnds >= 0) {
-            figures.append(Solution.deadEnds <= 1 ? tr("%1 impasse").arg(Solution.deadEnds)
-                                                  : tr("%1 impasses").arg(Solution.deadEnds));
+            figures.append(Solution.deadEnds == 0   ? tr("aucune impasse")
+                           : Solution.deadEnds == 1 ? tr("1 impasse")
+                                                    : tr("%1 impasses").arg(Solution.deadEnds));
         }
         if (!Solution.difficulty.isEmpty()) figures.append(tr("difficulté ") + Solution.difficulty);
         figuresMessage = figures.join(QStringLiteral(" · "));

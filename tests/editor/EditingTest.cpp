@@ -1,6 +1,7 @@
 // The editor window as the author first meets it: its layout and texts,
 // painting with the mouse, the level commands and the check of a level.
 #include "EditorFixture.h"
+#include "Translations.h"
 #include "Pictures.h"
 
 #include <QRadioButton>
@@ -18,6 +19,8 @@ private:
     void Click(TPicture* picture) { QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(19, 19)); }
 
 private slots:
+    void languageFollowsTheLocale_data();
+    void languageFollowsTheLocale();
     void init() { StartForm(); }
     void cleanup() { EndForm(); }
 
@@ -394,6 +397,61 @@ private slots:
         QCOMPARE(prompts->Texts(QStringLiteral("error")), message.isEmpty() ? QStringList() : QStringList{message});
     }
 };
+
+// The locale chooses the editor's language: French (as written) for French
+// and for the C locale, English for any other language.
+void EditingTest::languageFollowsTheLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("english");
+    QTest::newRow("C") << "C" << false;
+    QTest::newRow("French of France") << "fr_FR" << false;
+    QTest::newRow("French of Canada") << "fr_CA" << false;
+    QTest::newRow("English") << "en_GB" << true;
+    QTest::newRow("German") << "de_DE" << true;
+}
+
+void EditingTest::languageFollowsTheLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, english);
+    // The other tests see the texts as written, whatever happens here.
+    struct Restore {
+        ~Restore() { RemoveTranslations(); }
+    } restore;
+    QCOMPARE(InstallTranslations(QLocale(locale)), english);
+    std::unique_ptr<TScriptedPrompts> answers(new TScriptedPrompts);
+    {
+        TMainForm window(answers.get());
+        window.CheckLevel(0);
+        window.Set.Modified = true;
+        window.FormCloseQuery();
+        const QChar cr(13);
+        if (english) {
+            QCOMPARE(window.windowTitle(), "CALBRA - Level editor | " + QString::fromUtf8(CALBRA_HOME_PAGE) + "[*]");
+            // The shortcut as Qt names it in that language (Strg+O in German).
+            QVERIFY2(window.Open->toolTip().startsWith(QStringLiteral("Open (")), qPrintable(window.Open->toolTip()));
+            QCOMPARE(window.Wall->toolTip(), QStringLiteral("Wall (key W)"));
+            QCOMPARE(window.Level->text(), QStringLiteral("Level 0 / 0"));
+            QCOMPARE(answers->Texts(QStringLiteral("error")),
+                     QStringList{"Problem in level 0:" + QString(cr) + "The ball is missing." + cr +
+                                 "You forgot to put the crate." + cr + "There is no flame."});
+            QCOMPARE(answers->Texts(QStringLiteral("confirm")), QStringList{"Save the last changes to the new level set?"});
+        } else {
+            QCOMPARE(window.windowTitle(),
+                     "CALBRA - Éditeur de niveaux | " + QString::fromUtf8(CALBRA_HOME_PAGE) + "[*]");
+            QCOMPARE(window.Open->toolTip(), QStringLiteral("Ouvrir (Ctrl+O)"));
+            QCOMPARE(window.Wall->toolTip(), QStringLiteral("Mur (touche W)"));
+            QCOMPARE(window.Level->text(), QStringLiteral("Niveau 0 / 0"));
+            QCOMPARE(answers->Texts(QStringLiteral("error")),
+                     QStringList{"Problème au niveau 0 :" + QString(cr) + "Il manque la boule." + cr +
+                                 "Vous avez oublié de mettre la caisse." + cr + "Il n'y a pas de flamme."});
+            QCOMPARE(answers->Texts(QStringLiteral("confirm")),
+                     QStringList{"Enregistrer les dernières modifications du nouvel ensemble de niveaux ?"});
+        }
+        window.Set.Modified = false;
+    }
+}
 
 QTEST_MAIN(EditingTest)
 #include "EditingTest.moc"

@@ -329,7 +329,7 @@ void SolverTest::verdictFollowsEdits()
     OpenLevels({BoardFrom(OnePush), BoardFrom(TwoPushes)});
     // Opening shows level 0 and asks about it.
     QTRY_COMPARE_WITH_TIMEOUT(form->SolveResult->text(), QStringLiteral("Niveau résoluble en 1 poussée"), 20000);
-    QCOMPARE(form->SolveFigures->text(), QStringLiteral("0 impasse"));
+    QCOMPARE(form->SolveFigures->text(), QStringLiteral("aucune impasse"));
     for (const QString& step : edit.split(QStringLiteral(", "))) {
         const QStringList words = step.split(QLatin1Char(' '));
         if (words[0] == QLatin1String("undo")) {
