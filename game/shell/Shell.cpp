@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <future>
 #include <string>
-#include <unistd.h>
 
 #include "Congratulations.h"
 #include "Game.h"
@@ -75,7 +74,23 @@ int playedLevel = 0;
         glutLeaveGameMode();
     RemoveFile(playedCopy);
     std::fflush(nullptr);
-    _exit(0);
+    std::_Exit(0);
+}
+
+// The name of a played copy, ".calbra-play-<process id>", for the process id.
+const std::string kPlayedPrefix = ".calbra-play-";
+
+// Removes the copies that games killed while playing left in the Levels
+// folder (their process no longer runs), so no set choice ever lists one.
+void RemoveStaleCopies()
+{
+    for (const std::string& name : FindFiles(kLevelsFolder, std::string("*") + kSetExtension)) {
+        if (name.compare(0, kPlayedPrefix.size(), kPlayedPrefix) != 0)
+            continue;
+        const int id = std::atoi(name.c_str() + kPlayedPrefix.size());
+        if (id > 0 && id != ProcessId() && !ProcessRunning(id))
+            RemoveFile(LevelsPath(name));
+    }
 }
 
 // Copies a set file into the Levels folder; false when it cannot be read or
@@ -108,6 +123,8 @@ bool CopySet(const std::string& from, const std::string& to)
 void StartUp()
 {
     SetScreenGlState();
+    if (playedCopy.empty())
+        RemoveStaleCopies();
 
     glutCloseFunc(Quit);
     glutReshapeFunc(OnReshape);
@@ -132,7 +149,8 @@ void StartUp()
 
 bool StartPlaying(const std::string& file, int level)
 {
-    playedSetName = ".calbra-play-" + std::to_string(::getpid());
+    RemoveStaleCopies();
+    playedSetName = kPlayedPrefix + std::to_string(ProcessId());
     playedCopy = LevelsPath(SetFileName(playedSetName));
     if (level < 0 || !CopySet(file, playedCopy)) {
         playedCopy.clear();
