@@ -13,6 +13,7 @@
 #include "DisplayMode.h"
 #include "Programs.h"
 #include "Shell.h"
+#include "Translate.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ bool TakePlayOption(int& argc, char** argv, std::string& play, int& level)
 
 int main(int argc, char** argv)
 {
+    StartTranslation();
     std::string play;
     int level = 0;
     if (!TakePlayOption(argc, argv, play, level)) {
