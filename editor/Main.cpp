@@ -18,12 +18,15 @@ namespace {
 
 // SIGTERM, SIGINT and SIGHUP end the editor through its event loop, so that
 // the window's members go as on a close: a solver under way is ended and its
-// temporary file removed. The handler only writes to a pipe.
+// temporary file removed. The handler only notes the signal and wakes the
+// loop through a pipe.
 int signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t signalled = 0;
 
 void OnSignal(int number)
 {
-    const char byte = char(number);
+    signalled = number;
+    const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
 }
 
@@ -31,10 +34,9 @@ void EndOnSignals(QApplication& app)
 {
     if (::pipe(signalPipe) != 0) return;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
-        char byte = 0;
-        [[maybe_unused]] const ssize_t got = ::read(signalPipe[0], &byte, 1);
-        QCoreApplication::exit(128 + byte);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
+        notifier->setEnabled(false);  // the loop ends: the byte need not be read
+        QCoreApplication::exit(128 + int(signalled));
     });
     struct sigaction action {};
     action.sa_handler = OnSignal;
