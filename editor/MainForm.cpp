@@ -348,6 +348,7 @@ TMainForm::TMainForm(TPrompts* prompts_, QWidget* parent)
     connect(&Set, &TLevelSet::Changed, this, &TMainForm::LevelChanged);
     connect(Set.Stack(), &QUndoStack::indexChanged, this, &TMainForm::UpdateCommands);
     connect(&Solver, &TSolveProcess::Finished, this, &TMainForm::SolverFinished);
+    connect(&FiguresSolver, &TSolveProcess::Finished, this, &TMainForm::FiguresFinished);
 
     // Keyboard shortcuts. Those that change the set or the shown level are
     // off during a test, like the controls they stand for.
@@ -447,6 +448,7 @@ TMainForm::~TMainForm()
     Set.Stack()->disconnect(this);
     Set.disconnect(this);
     Solver.disconnect(this);
+    FiguresSolver.disconnect(this);
 }
 
 QAction* TMainForm::Shortcut(const QList<QKeySequence>& keys, void (TMainForm::*slot)(), bool editingOnly)
@@ -1222,6 +1224,7 @@ void TMainForm::StartVerdict(bool asked)
         solveAsked = solveAsked || asked;
         return;
     }
+    FiguresSolver.Cancel();
     SolvedBoard = board;
     SolutionKnown = false;
     Solution = TSolveAnswer();
@@ -1237,7 +1240,7 @@ void TMainForm::StartVerdict(bool asked)
     }
     solveMessage = tr("Recherche d'une solution…");
     ShowSolveResult();
-    Solver.Start({SolvedBoard}, SolveTimeLimit, SolveMaxStates, true);
+    Solver.Start({SolvedBoard}, SolveTimeLimit, SolveMaxStates);
 }
 
 void TMainForm::SolverFinished(TSolveProcess::Status status)
@@ -1275,6 +1278,23 @@ void TMainForm::SolverFinished(TSolveProcess::Status status)
         if (verdicts.size() > 4096) verdicts.clear();  // a long session's boards
         verdicts.insert(QByteArray(SolvedBoard.data(), niv::Cells), Solution);
     }
+    ShowAnswer();
+    if (Solution.outcome == TSolveAnswer::Outcome::Solved && Solution.deadEnds < 0) {
+        FiguresSolver.Start({SolvedBoard}, FiguresTimeLimit, SolveMaxStates, true);
+    }
+}
+
+// The figures of the board the verdict is about (a change of board ends the
+// run first), added to the verdict and to what is known of that board.
+void TMainForm::FiguresFinished(TSolveProcess::Status status)
+{
+    if (status != TSolveProcess::Status::Done || FiguresSolver.Answers().empty()) return;
+    const TSolveAnswer& figures = FiguresSolver.Answers().front();
+    if (figures.outcome != TSolveAnswer::Outcome::Solved) return;
+    Solution.deadEnds = figures.deadEnds;
+    Solution.difficulty = figures.difficulty;
+    const QByteArray key(SolvedBoard.data(), niv::Cells);
+    if (verdicts.contains(key)) verdicts[key] = Solution;
     ShowAnswer();
 }
 

@@ -127,6 +127,11 @@ public:
     TSolveAnswer Solution;
     TBoard SolvedBoard{};
     bool SolutionKnown = false;
+    // The dead ends and the difficulty take a search of every position,
+    // much longer than the fewest pushes: a second run asks for them once the
+    // verdict is shown, ended like the first when the board changes.
+    TSolveProcess FiguresSolver;
+    int FiguresTimeLimit = 60000;
 
     // Editing (the window and its level commands).
     void FormCreate();
@@ -275,6 +280,7 @@ private:
     void BoardChanged();
     void StartVerdict(bool asked);
     void ShowAnswer();
+    void FiguresFinished(TSolveProcess::Status status);
     void ShowTestCount();
     void ReplaceLevel(const TBoard& board, const QString& text);
     bool KeyboardPaint(int key);

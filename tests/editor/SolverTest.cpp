@@ -84,6 +84,8 @@ private:
 private slots:
     void verdictFollowsEdits_data();
     void verdictFollowsEdits();
+    void figuresUnderTheVerdict_data();
+    void figuresUnderTheVerdict();
     void supersededRunsAreCancelled();
     void killedEditorLeavesNothing_data();
     void killedEditorLeavesNothing();
@@ -329,7 +331,8 @@ void SolverTest::verdictFollowsEdits()
     OpenLevels({BoardFrom(OnePush), BoardFrom(TwoPushes)});
     // Opening shows level 0 and asks about it.
     QTRY_COMPARE_WITH_TIMEOUT(form->SolveResult->text(), QStringLiteral("Niveau résoluble en 1 poussée"), 20000);
-    QCOMPARE(form->SolveFigures->text(), QStringLiteral("aucune impasse"));
+    // The figures follow from a second, longer search.
+    QTRY_COMPARE_WITH_TIMEOUT(form->SolveFigures->text(), QStringLiteral("aucune impasse"), 20000);
     for (const QString& step : edit.split(QStringLiteral(", "))) {
         const QStringList words = step.split(QLatin1Char(' '));
         if (words[0] == QLatin1String("undo")) {
@@ -351,30 +354,68 @@ void SolverTest::verdictFollowsEdits()
     QVERIFY(prompts->Texts(QStringLiteral("error")).isEmpty());  // no box for what was not asked
 }
 
+// The figures line of calbra-solve --figures under the verdict: the dead
+// ends, and the difficulty figure when the solver gives one.
+void SolverTest::figuresUnderTheVerdict_data()
+{
+    QTest::addColumn<QByteArray>("figures");  // the line after the level's, for --figures
+    QTest::addColumn<QString>("shown");
+    const QByteArray start = "figures: 2 moves (2 slides, 0 switches), 1 flame, 192 positions, ";
+    QTest::newRow("no dead end") << start + "0 dead, 1 shortest solution" << "aucune impasse";
+    QTest::newRow("one") << start + "1 dead, 1 shortest solution, crate needed" << "1 impasse";
+    QTest::newRow("with a difficulty") << start + "12 dead, 3 shortest solutions, crate needed, difficulty 4.5"
+                                       << "12 impasses · difficulté 4.5";
+    QTest::newRow("given up") << QByteArray("figures: given up after 150000 positions") << "";
+    QTest::newRow("no figures line") << QByteArray() << "";
+}
+
+void SolverTest::figuresUnderTheVerdict()
+{
+    QFETCH(QByteArray, figures);
+    QFETCH(QString, shown);
+    UseSolver(FakeSolver("echo '  level 0: 2 moves (2 pushes, 0 switches), 9 states, 0 ms: down right'\n"
+                         "case \"$*\" in *--figures*) echo '    " + figures + "' ;; esac"));
+    form->VerdictDelay = 20;
+    OpenLevels({BoardFrom(TwoPushes)});
+    QTRY_COMPARE_WITH_TIMEOUT(form->SolveResult->text(), QStringLiteral("Niveau résoluble en 2 poussées"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->Solver.Running() && !form->FiguresSolver.Running(), 5000);
+    QCOMPARE(form->SolveFigures->text(), shown);
+    // Known once found: the level shown again answers at once, figures too.
+    form->AddBtnClick();
+    form->ScrollBar->setValue(0);
+    QCOMPARE(form->SolveResult->text(), QStringLiteral("Niveau résoluble en 2 poussées"));
+    QCOMPARE(form->SolveFigures->text(), shown);
+}
+
 // A run that a newer board supersedes is ended, and its late answer never
 // shows; strokes within the delay start no run at all.
 void SolverTest::supersededRunsAreCancelled()
 {
     const QString runs = folder.filePath(QStringLiteral("runs"));
     // Answers "solved" for every board, after a while.
-    UseSolver(FakeSolver("echo $$ >> '" + runs.toUtf8() + "'; sleep \"$(cat '" +
+    UseSolver(FakeSolver("echo \"$$ $*\" >> '" + runs.toUtf8() + "'; sleep \"$(cat '" +
                          folder.filePath(QStringLiteral("pause")).toUtf8() +
                          "')\"; echo '  level 0: 1 move (1 push, 0 switches), 5 states, 0 ms: down'"));
     WriteFile(folder.filePath(QStringLiteral("pause")), "5");
     form->VerdictDelay = 200;
     OpenLevels({BoardFrom(OnePush)});
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runs), 5000);
-    const qint64 first = ReadFile(runs).trimmed().toLongLong();
+    // The verdict's runs (not those that ask for the figures after it).
+    const auto verdictRuns = [&runs] {
+        const QStringList lines = QString::fromUtf8(ReadFile(runs)).split('\n', Qt::SkipEmptyParts);
+        return lines.size() - lines.filter(QStringLiteral("--figures")).size();
+    };
+    const qint64 first = ReadFile(runs).trimmed().split(' ').first().toLongLong();
     QVERIFY(first > 0);
     WriteFile(folder.filePath(QStringLiteral("pause")), "0.3");
     // Three strokes in quick succession, then the delay: one more run only,
     // and the first one ended.
     for (int column : {3, 4, 5}) QTest::mouseClick(form->Bkg, Qt::LeftButton, {}, CellCentre(column, 8));
     QCOMPARE(form->SolveResult->text(), QString());
-    QTRY_COMPARE_WITH_TIMEOUT(ReadFile(runs).trimmed().split('\n').size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(verdictRuns(), 2, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(first), 0) != 0, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(form->SolveResult->text(), QStringLiteral("Niveau résoluble en 1 poussée"), 5000);
-    QCOMPARE(ReadFile(runs).trimmed().split('\n').size(), 2);
+    QCOMPARE(verdictRuns(), 2);
     QCOMPARE(form->SolvedBoard, form->Set.Levels[0]);
 
     // A quick answer that comes while the board has changed again is kept
