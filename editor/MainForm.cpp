@@ -1655,7 +1655,11 @@ void TMainForm::UpdateRecentMenu()
             EndPainting();
             if (!MaybeSave()) return;
             StopClick();
-            OpenFile(path);
+            if (OpenFile(path) || QFileInfo::exists(path)) return;
+            // Gone since: the error box said so, and the list forgets it.
+            QStringList files = RecentFiles();
+            files.removeAll(path);
+            EditorSettings().setValue(QStringLiteral("RecentFiles"), files);
         });
     }
     RecentMenu->setEnabled(!files.isEmpty());

@@ -252,6 +252,13 @@ private slots:
         entries[1]->trigger();
         QCOMPARE(form->Filename->text(), QStringLiteral("first.niv"));
         QCOMPARE(form->RecentFiles().first(), first);
+        // A file gone since is said so and leaves the list.
+        QVERIFY(QFile::remove(second));
+        emit form->RecentMenu->aboutToShow();
+        form->RecentMenu->actions()[1]->trigger();
+        QCOMPARE(prompts->Texts(QStringLiteral("error")).size(), 1);
+        QVERIFY(!form->RecentFiles().contains(second));
+        QCOMPARE(form->Filename->text(), QStringLiteral("first.niv"));
     }
 
     // A .niv dropped on the window opens, after the unsaved-changes question.
