@@ -1350,7 +1350,7 @@ void TMainForm::ShowSolveResult()
     SolveFigures->setText(same ? figuresMessage : QString());
 }
 
-QStringList TMainForm::DoubtfulLevels(QString& solverNote)
+QStringList TMainForm::DoubtfulLevels(QString& solverNote, bool* cancelled)
 {
     QStringList lines;
     std::vector<bool> flagged(size_t(Set.Count()), false);
@@ -1399,6 +1399,7 @@ QStringList TMainForm::DoubtfulLevels(QString& solverNote)
         break;
     case TSolveProcess::Status::Cancelled:
         solverNote = tr("Vérification des solutions annulée.");
+        if (cancelled) *cancelled = true;
         break;
     case TSolveProcess::Status::Done: break;
     }
@@ -1423,12 +1424,14 @@ QStringList TMainForm::DoubtfulLevels(QString& solverNote)
 bool TMainForm::ConfirmDoubtfulLevels()
 {
     QString note;
-    const QStringList lines = DoubtfulLevels(note);
+    bool cancelled = false;
+    const QStringList lines = DoubtfulLevels(note, &cancelled);
     const QChar cr(13);
     if (lines.isEmpty()) {
         // The solutions could not be checked (no solver, a failing one, the
-        // time limit): the save goes on, and the author is told so.
-        if (!note.isEmpty() && !note.startsWith(QLatin1String("Vérification des solutions annulée"))) {
+        // time limit): the save goes on, and the author is told so; one who
+        // cancelled the check knows.
+        if (!note.isEmpty() && !cancelled) {
             prompts->Warning(this, note + cr + tr("L'ensemble est enregistré sans cette vérification."));
         }
         return true;

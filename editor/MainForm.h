@@ -169,8 +169,9 @@ public:
     // Problems beyond the missing pieces, one line per problem: two balls or
     // two crates, no solution. Runs the solver on the set and waits for it
     // while the window stays responsive. solverNote receives a line when the
-    // solver could not answer (not found, failed, time limit).
-    QStringList DoubtfulLevels(QString& solverNote);
+    // solver could not answer (not found, failed, time limit, cancelled);
+    // cancelled tells whether the author cancelled the wait.
+    QStringList DoubtfulLevels(QString& solverNote, bool* cancelled = nullptr);
 
     // Grid-editor commands: the shown level copied to the clipboard (as its
     // 192 codes and as text in the letters of the design files), a level
