@@ -117,7 +117,11 @@ PATH="$work/rofs:$PATH" timeout 20 "$prefix/games/calbra" 2>"$work/rofs.err" \
 setup=$(setup_in_game_folder 50)
 [ -n "$setup" ] || fail "the game did not start on a read-only home"
 kill "$setup"
-"$prefix/games/calbra" --help | grep -q -- '--setup' || fail "calbra --help does not tell about --setup"
+# The help read whole (grep -q would end the pipe early and the launcher
+# with it, under pipefail).
+help=$("$prefix/games/calbra" --help)
+grep -q -- '--setup' <<<"$help" || fail "calbra --help does not tell about --setup"
+grep -q -- '--play' <<<"$help" || fail "calbra --help does not tell about --play"
 
 # A level played straight from a set file named from where the player is (the
 # editor's F5 goes through the launcher so): the game gets the file's full
@@ -140,7 +144,6 @@ pids+=($!)
 for _ in $(seq 100); do ls -A "$game/Levels" | grep -q '^\.calbra-play-' || break; sleep 0.1; done
 ! ls -A "$game/Levels" | grep -q '^\.calbra-play-' || fail "a killed game's copy of a set stayed in Levels"
 kill "${pids[-1]}"
-"$prefix/games/calbra" --help | grep -q -- '--play' || fail "calbra --help does not tell about --play"
 
 # Desktop integration: valid entries, icons, the level-set file type.
 for entry in calbra calbra-editor; do
