@@ -152,7 +152,8 @@ void cOptions::DrawText() const
         }
         if (row == 6) {
             char label[96];
-            std::snprintf(label, sizeof label, "%s: %s", Tr(kLabels[kWarningEntry]),
+            // TRANSLATORS: an option and its value, "Dead-end warning: On".
+            std::snprintf(label, sizeof label, Tr("%s: %s"), Tr(kLabels[kWarningEntry]),
                           deadEndWarning ? Tr("On") : Tr("Off"));
             font->Print(label, 0, true);
         } else if (row < 4) {

@@ -34,6 +34,8 @@ const Text kTexts[] = {
     {"Moves %d best %d", "Coups %d meilleur %d"},
     {"Moves %d", "Coups %d"},
     {"Press Enter or Escape to continue", "Appuyez sur Entrée ou Échap pour continuer"},
+    // French sets a space before the colon.
+    {"%s: %s", "%s : %s"},
     // The setup tool's (calbra-setup).
     {"Full screen", "Plein écran"},
     {"Open the manual in the browser when the game ends", "Ouvrir le manuel dans le navigateur à la fin du jeu"},
