@@ -918,8 +918,9 @@ bool TMainForm::TestSolved() const
 void TMainForm::ShowTestCount()
 {
     if (!testing) return;
-    QString text = TestSolved() ? tr("Niveau réussi en ") + Pushes(TestPushes)
-                                : tr("Poussées : %1").arg(TestPushes);
+    const QString count = TestSolved() ? tr("Niveau réussi en ") + Pushes(TestPushes)
+                                       : tr("Poussées : %1").arg(TestPushes);
+    QString text = count;
     if (solutionStep > 0 && solutionStep <= Solution.actions.size()) {
         text += QLatin1Char('\n') + (solutionStep >= Solution.actions.size()
                                          ? tr("Solution jouée. F3 la rejoue.")
@@ -929,7 +930,14 @@ void TMainForm::ShowTestCount()
     } else if (SolutionKnown && SolvedBoard == Set.Levels[size_t(Current())]) {
         text += tr("\nF3 : la solution pas à pas");
     }
-    SolveResult->setText(text);
+    // The label holds three lines: when the count (two lines once solved)
+    // and the line about F3 need more, the count is shown alone, whole,
+    // rather than both cut.
+    const QRect room(0, 0, SolveResult->width(), 10 * SolveResult->height());
+    const int height = SolveResult->fontMetrics()
+                           .boundingRect(room, int(SolveResult->alignment()) | Qt::TextWordWrap, text)
+                           .height();
+    SolveResult->setText(height <= SolveResult->height() ? text : count);
 }
 
 // Slides the controlled piece on TestBoard as far as it goes in one step;

@@ -84,6 +84,13 @@ QByteArray Bytes(const std::vector<TBoard>& levels)
     return bytes;
 }
 
+bool ShownWhole(const QLabel& label)
+{
+    const QRect room(0, 0, label.width(), 10 * label.height());
+    return label.fontMetrics().boundingRect(room, int(label.alignment()) | Qt::TextWordWrap, label.text()).height() <=
+           label.height();
+}
+
 QString PictureMismatch(const TMainForm& form, const TBoard& board)
 {
     const QImage canvas = form.Bkg->Canvas();

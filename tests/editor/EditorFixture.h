@@ -6,6 +6,7 @@
 #include "Prompts.h"
 
 #include <QByteArray>
+#include <QLabel>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -50,6 +51,10 @@ QByteArray Bytes(const std::vector<TBoard>& levels);
 // in board (cells with other codes are skipped); else the first cell that
 // does not, as "column,row".
 QString PictureMismatch(const TMainForm& form, const TBoard& board);
+
+// True when the label's text, wrapped to its width, fits its height: the
+// author reads it whole.
+bool ShownWhole(const QLabel& label);
 
 // Writes bytes to path; false on failure.
 bool WriteFile(const QString& path, const QByteArray& bytes);

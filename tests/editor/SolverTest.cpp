@@ -180,11 +180,15 @@ private slots:
         QCOMPARE(PictureMismatch(*form, form->TestBoard), QString());
         // The count is of pushes; the solution's steps are pushes and switches.
         QCOMPARE(form->SolveResult->text(), QStringLiteral("Poussées : 1\nSolution : étape 1 / 2 (F3 : suivante)"));
+        QVERIFY(ShownWhole(*form->SolveResult));
         QTest::keyClick(form.get(), Qt::Key_F3);
         QCOMPARE(form->TestBoard[14 + 16 * 10], niv::Ball);
         QCOMPARE(std::count(form->TestBoard.begin(), form->TestBoard.end(), niv::Flame), 0);
         QCOMPARE(PictureMismatch(*form, form->TestBoard), QString());
-        QCOMPARE(form->SolveResult->text(), QStringLiteral("Niveau réussi en 2 poussées\nSolution jouée. F3 la rejoue."));
+        // The success is shown whole; the line about F3 only if it fits too.
+        QVERIFY2(form->SolveResult->text().startsWith(QStringLiteral("Niveau réussi en 2 poussées")),
+                 qPrintable(form->SolveResult->text()));
+        QVERIFY2(ShownWhole(*form->SolveResult), qPrintable(form->SolveResult->text()));
         QCOMPARE(form->Set.Levels[0], BoardFrom(TwoPushes));  // the set is untouched
         QCOMPARE(form->Set.Stack()->count(), 0);
     }
