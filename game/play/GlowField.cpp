@@ -31,19 +31,20 @@ bool cGlowField::Load(const char* picture)
     const std::unique_ptr<cPicture> image(ReadJpeg(picture));
     if (!image || image->width <= 0 || image->height <= 0)
         return false;
-    // Each point takes the picture's mean over a box one cell wide around
+    // Each point takes the picture's mean over a box half a cell wide around
     // it: what the renderer showed of the picture at about this resolution
-    // (a smaller level of its mip-maps), and the picture's finest hot spot
-    // does not fall between points. The picture's first row is the far
+    // (a smaller level of its mip-maps), without flattening the hot middle
+    // more than the grid itself does. The picture's first row is the far
     // edge of the square (its smaller z), as the square was laid.
     const int w = image->width, h = image->height;
     for (int b = 0; b <= kSpan; ++b)
         for (int a = 0; a <= kSpan; ++a) {
             const float cx = static_cast<float>(a) / kSpan * w, cy = static_cast<float>(b) / kSpan * h;
-            const int x0 = std::max(0, static_cast<int>(std::lround(cx - 0.5f * w / kSpan)));
-            const int x1 = std::min(w, static_cast<int>(std::lround(cx + 0.5f * w / kSpan)));
-            const int y0 = std::max(0, static_cast<int>(std::lround(cy - 0.5f * h / kSpan)));
-            const int y1 = std::min(h, static_cast<int>(std::lround(cy + 0.5f * h / kSpan)));
+            const float rx = 0.25f * w / kSpan, ry = 0.25f * h / kSpan;
+            const int x0 = std::clamp(static_cast<int>(std::floor(cx - rx)), 0, w - 1);
+            const int x1 = std::clamp(static_cast<int>(std::ceil(cx + rx)), x0 + 1, w);
+            const int y0 = std::clamp(static_cast<int>(std::floor(cy - ry)), 0, h - 1);
+            const int y1 = std::clamp(static_cast<int>(std::ceil(cy + ry)), y0 + 1, h);
             double sum[3] = {};
             int count = 0;
             for (int y = y0; y < y1; ++y)
