@@ -5,7 +5,7 @@
 // opens a 1024 x 768 GLUT window, sets the game up as its start does, then
 // builds each screen itself and draws it frame after frame on the real clock,
 // with the keys that keep it busy (the menu turning, the ball rolling on a
-// level full of flames). Every frame is drawn and swapped as the game does.
+// level full of flames, and on the slowest shipped level in two cameras). Every frame is drawn and swapped as the game does.
 // Prints frames per second and milliseconds per frame for each screen next to
 // an empty frame (clear and swap), the floor of this machine, and the
 // processor time a frame took in all of the process's threads (the software
