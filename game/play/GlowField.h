@@ -1,16 +1,17 @@
 // The light that the burning flames cast on what lies around them, drawn as
-// colours on the corners of a fine grid over the board rather than as one
+// colours on the corners of a grid over the board rather than as one
 // picture per flame.
 //
 // A flame's glow is its picture (a soft disc two tiles across, centred on the
 // flame's tile) tinted by the flame's colour of the frame. The field samples
 // that picture once, at the grid's points, and every frame adds each glow's
 // samples to the points under it; the renderer then only blends colours that
-// it interpolates between the points, which costs it far less than looking
-// the picture up at every pixel. What it pays for instead is per cell (the
-// cells are many small triangles), so the grid has two cells a tile across:
-// four cost the renderer about as much again as the whole glow, and the
-// picture is a smooth blur that two show nearly as it is.
+// it interpolates between the points, which costs it about half of looking
+// the picture up at every pixel on a board full of flames. What it pays for
+// instead is per cell (the cells are many small triangles), so the grid has
+// two cells a tile across: four cost the renderer nearly as much as the
+// picture did, and the picture is a smooth blur that two show nearly as it
+// is.
 //
 // The grid lies where the glows' squares always lay: a tenth of a tile over
 // the floor, drawn without the depth test, so that the light falls on
