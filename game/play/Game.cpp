@@ -2,21 +2,23 @@
 
 #include <GL/freeglut.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 #include <utility>
 
 #include "Clock.h"
 #include "Font.h"
+#include "KeptLevel.h"
 #include "Keys.h"
 #include "ParticleManager.h"
 #include "ParticleSystem.h"
 #include "Progress.h"
+#include "Records.h"
 #include "SetFile.h"
-#include "Solver.h"
+#include "Settings.h"
 #include "Texture.h"
+#include "Translate.h"
 
 // Keys, rules and level loading. The scene's lists and pictures are built in
 // GameScene.cpp, and every frame is drawn in GameDrawing.cpp.
@@ -24,35 +26,27 @@
 
 namespace {
 
-// Travel of a sliding piece: 20 tiles a second along its direction.
-constexpr float kSlideSpeed = 0.02f;
-
-// Positions the best-count search may visit before it gives up: about two
-// seconds on one core at worst; the shipped levels need a few thousand.
-constexpr std::size_t kBestSearchStates = 200'000;
-
 // Instances of each burst, so that flames going out in quick succession each
 // get their own.
 constexpr int kBurstInstances = 6;
 
-} // namespace
+// A level can be played when it holds a ball and a crate.
+bool HasBothPieces(const char* board)
+{
+    return std::memchr(board, 'B', kBoardSize) && std::memchr(board, 'C', kBoardSize);
+}
 
-// The best-count search, shared by the screen and its worker thread. The
-// screen lets go of it when the level ends; whichever of the two lets go
-// last frees it, so the screen never waits for the search.
-struct cGame::cBestSearch {
-    std::atomic<int> best{-1};
-    std::atomic<bool> done{false};
-    std::thread worker;
-};
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Construction
 
 cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> device, float soundVolume)
-    : cStage(std::move(device), soundVolume), levelIndex(levelIndex), setName(KeptSetName(setName)),
-      bestSearchStates(kBestSearchStates)
+    : cStage(std::move(device), soundVolume), levelIndex(levelIndex), setName(KeptSetName(setName))
 {
+    // The dead-end warning needs every position judged; without it the
+    // solver is asked only for hints.
+    session.judgeEveryPosition = ReadDeadEndWarning();
     OpenSoundEffect(this->device, "./Wavs/ball.wav", soundVolume, ballSound);
     OpenSoundEffect(this->device, "./Wavs/cube.wav", soundVolume, crateSound);
     OpenSoundEffect(this->device, "./Wavs/Calbra.wav", soundVolume, flameSound);
@@ -65,7 +59,6 @@ cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> dev
     particles->Load("Ini/Game.ini");
     flameEffect = particles->Find("Calbra");
     smokeEffect = particles->Find("Smoke");
-    undoStack.reserve(kUndoRoom);
     // Bursts where flames go out: several instances of each, the one the
     // file gave and copies loaded again from it. A burst missing from the
     // file is left out, like every other effect.
@@ -101,8 +94,17 @@ cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> dev
         ballMatrix[i] = (i % 5 == 0) ? 1.0f : 0.0f;
     setCompleted = false;
     moveSoundPending = false;
+    // The camera the player chose last, in this run or an earlier one.
+    camera.Preset(LoadCameraMode());
 
     LoadLevel(true);
+
+    // The level left unsolved in this set comes back as it was, when it is
+    // the one started and its board is still the one it was played on.
+    cKeptLevel kept;
+    if (played && !finished && ReadKeptLevel(this->setName, kept) && kept.levelIndex == this->levelIndex &&
+        std::memcmp(kept.board.data(), session.StartBoard(), kBoardSize) == 0)
+        session.Resume(kept.steps, kept.hints);
 }
 
 void cGame::LoadLevel(bool first)
@@ -123,18 +125,15 @@ void cGame::LoadLevel(bool first)
                 finished = true;
                 return;
             }
-            // The end of the set: the last level read stays the one recorded.
+            // The end of the set: the last level read stays the one recorded,
+            // and the screen finishes as Escape would finish it. A skip never
+            // gets here (it checks first), nor completes a set.
             --levelIndex;
-            setCompleted = true;
-            Keyboard(keys::Escape, 0, 0);
+            setCompleted = !skipping;
+            finished = true;
             return;
         }
-        bool ball = false, crate = false;
-        for (char tile : model.board) {
-            ball = ball || tile == 'B';
-            crate = crate || tile == 'C';
-        }
-        if (ball && crate)
+        if (HasBothPieces(model.board))
             break;
         // Without both pieces the level cannot be played: it is passed over
         // as solved, and the pieces' positions (left as they were by the
@@ -143,111 +142,108 @@ void cGame::LoadLevel(bool first)
 
     if (played)
         DeleteLevelScene();
-    if (!first)
+    if (!first && !skipping)
         PlaySound(applauseSound, false);
     BuildScene();
     played = true;
     levelStartTime = lastTime;
-    moveCount = 0;
-    undoStack.clear();
-    StartBestSearch();
-}
-
-// ---------------------------------------------------------------------------
-// The best count
-
-void cGame::StartBestSearch()
-{
-    StopBestSearch();
-    bestSearch = std::make_shared<cBestSearch>();
-    std::array<char, kBoardSize> record;
-    std::memcpy(record.data(), model.board, kBoardSize);
-    std::shared_ptr<cBestSearch> search = bestSearch;
-    const std::size_t budget = bestSearchStates;
-    search->worker = std::thread([search, record, budget] {
-        cSolveOptions options;
-        options.freeSwitches = true;
-        options.maxStates = budget;
-        const cSolution solution = SolveLevel(record.data(), options);
-        if (solution.status == eSolveStatus::Solved)
-            search->best = solution.Pushes();
-        search->done = true;
-    });
-}
-
-// Lets go of the search: a finished one is joined, a running one is left to
-// end by itself within its budget (it holds its own share of the result).
-void cGame::StopBestSearch()
-{
-    if (!bestSearch)
-        return;
-    if (bestSearch->done)
-        bestSearch->worker.join();
-    else
-        bestSearch->worker.detach();
-    bestSearch.reset();
-}
-
-bool cGame::BestSearchDone() const
-{
-    return bestSearch && bestSearch->done;
-}
-
-int cGame::BestCount() const
-{
-    return bestSearch && bestSearch->done ? bestSearch->best.load() : -1;
+    session.Begin();
 }
 
 // ---------------------------------------------------------------------------
 // Undo
 
-cGame::cPlayState cGame::SaveState() const
-{
-    cPlayState state;
-    std::memcpy(state.board.data(), model.board, kBoardSize);
-    state.ball = ballPos;
-    state.crate = cratePos;
-    state.ballActive = model.ballActive;
-    state.burningCount = 0;
-    for (const cFlameNode* node = model.flames; node && state.burningCount < kBoardSize; node = node->next)
-        state.burning[state.burningCount++] = {node->col, node->row};
-    state.putOutCount = 0;
-    for (const cFlameNode* node = model.putOut; node && state.putOutCount < kBoardSize; node = node->next)
-        state.putOut[state.putOutCount++] = {node->col, node->row};
-    state.moveCount = moveCount;
-    return state;
-}
-
-void cGame::RestoreState(const cPlayState& state)
-{
-    // Loading the saved board rebuilds the burning list in reading order,
-    // which is the order the list keeps; the flames put out are added back
-    // in their saved order.
-    cVec2 ball = ballPos, crate = cratePos;
-    model.Load(state.board.data(), ball, crate);
-    cFlameNode** tail = &model.putOut;
-    for (int i = 0; i < state.putOutCount; ++i) {
-        const auto& place = state.putOut[i];
-        auto* node = new cFlameNode;
-        node->col = place[0];
-        node->row = place[1];
-        *tail = node;
-        tail = &node->next;
-    }
-    model.ballActive = state.ballActive;
-    ballPos = state.ball;
-    cratePos = state.crate;
-    moveCount = state.moveCount;
-}
-
 bool cGame::Undo()
 {
-    if (moving || undoStack.empty())
+    if (moving || !session.Undo())
         return false;
-    RestoreState(undoStack.back());
-    undoStack.pop_back();
     dirX = 0;
     dirY = 0;
+    return true;
+}
+
+bool cGame::Redo()
+{
+    if (moving || !session.Redo())
+        return false;
+    dirX = 0;
+    dirY = 0;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Records, the level kept, skipping
+
+void cGame::RecordSolvedLevel()
+{
+    const int moves = session.MoveCount();
+    const int hints = session.HintsUsed();
+    const cLevelRecord before = RecordSolve(setName, levelIndex, moves, hints > 0);
+    ForgetKeptLevel(setName);
+    // A level without a flame is passed over unplayed: nothing to say.
+    solvedLine[0] = '\0';
+    if (moves == 0)
+        return;
+    const int best = session.BestCount();
+    // The parts one after the other, each cut to the room left.
+    std::size_t length = 0;
+    const auto add = [&](const char* format, int n) {
+        if (length + 1 < sizeof solvedLine) {
+            const int written = std::snprintf(solvedLine + length, sizeof solvedLine - length, format, n);
+            length = written < 0 ? length : std::min(sizeof solvedLine - 1, length + static_cast<std::size_t>(written));
+        }
+    };
+    add(TrN("Solved in %d move", "Solved in %d moves", static_cast<unsigned long>(moves)), moves);
+    if (best >= 0)
+        add(Tr(", best %d"), best);
+    if (hints > 0)
+        add(TrN(", %d hint", ", %d hints", static_cast<unsigned long>(hints)), hints);
+    if (before.solved && moves < before.fewestMoves)
+        add(Tr(" - New record"), 0);
+    solvedLineTime = timeGetTime();
+}
+
+void cGame::KeepLevelInProgress()
+{
+    const std::string steps = session.Steps();
+    // Left at the level's start (restarted, or every step taken back), the
+    // level starts fresh next time.
+    const bool atStart = !moving && model.ballActive && std::memcmp(model.board, session.StartBoard(), kBoardSize) == 0;
+    if (!played || steps.empty() || model.IsSolved() || atStart) {
+        ForgetKeptLevel(setName);
+        return;
+    }
+    cKeptLevel kept;
+    kept.levelIndex = levelIndex;
+    kept.hints = session.HintsUsed();
+    kept.board.assign(session.StartBoard(), kBoardSize);
+    kept.steps = steps;
+    // A play longer than the file keeps is not kept: the level starts
+    // fresh rather than at an older position kept before.
+    if (!WriteKeptLevel(setName, kept))
+        ForgetKeptLevel(setName);
+}
+
+bool cGame::SkipLevel()
+{
+    if (moving)
+        return false;
+    // Only to a level that can be played: skipping never ends the set.
+    cLevel next;
+    cVec2 ball, crate;
+    bool found = false;
+    for (int index = levelIndex + 1; !found && next.Read(SetFileName(setName), index, ball, crate); ++index)
+        found = HasBothPieces(next.board);
+    if (!found) {
+        notice = N_("The last level cannot be skipped");
+        noticeTime = timeGetTime();
+        return false;
+    }
+    std::snprintf(solvedLine, sizeof solvedLine, Tr("Level %d skipped"), levelIndex);
+    solvedLineTime = timeGetTime();
+    skipping = true;
+    LoadLevel(false);
+    skipping = false;
     return true;
 }
 
@@ -261,26 +257,31 @@ void cGame::StartMove(std::int8_t dx, std::int8_t dy)
     moving = true;
     speed = {kSlideSpeed, kSlideSpeed};
     moveSoundPending = true;
-    undoStack.push_back(SaveState());
-    moveStart = ActivePosition();
-    model.ClearTileAt(ActivePosition());
+    // Clears the piece's starting tile.
+    session.Push(dx, dy);
 }
 
 void cGame::Keyboard(unsigned char key, int, int)
 {
     if (key >= '1' && key <= '7') {
         camera.Preset(key - '0');
+        SaveCameraMode(key - '0');
     } else if (key == keys::Enter || key == keys::Space) {
-        if (!moving) {
-            undoStack.push_back(SaveState());
-            model.ballActive = model.ballActive ? 0 : 1;
+        if (!moving && session.Switch())
             PlaySound(changeSound, true);
-        }
     } else if (key == keys::Escape) {
         finished = true;
     } else if (key == keys::BackSpace || key == 'u' || key == 'U') {
         if (Undo())
             PlaySound(changeSound, true);
+    } else if (key == 'y' || key == 'Y' || key == keys::CtrlY) {
+        if (Redo())
+            PlaySound(changeSound, true);
+    } else if (key == 'h' || key == 'H') {
+        if (!moving)
+            session.AskHint();
+    } else if (key == 'n' || key == 'N') {
+        SkipLevel();
     }
 }
 
@@ -292,14 +293,13 @@ void cGame::SpecialKey(int key, int, int)
     dirY = 0;
     switch (key) {
     case GLUT_KEY_F2:
-        // The level as it was read: flames burn again, the ball is active.
-        // The scene, the camera and the ball's orientation stay. The restart
-        // itself can be taken back, unless nothing had been played.
-        if (!undoStack.empty())
-            undoStack.push_back(SaveState());
-        model.Read(SetFileName(setName), levelIndex, ballPos, cratePos);
+        // The level as it was read when it began (the set file is not read
+        // again: it may have gone or changed since): flames burn again, the
+        // ball is active. The scene, the camera and the ball's orientation
+        // stay. The restart itself can be taken back, unless nothing had
+        // been played.
+        session.Restart();
         moving = false;
-        moveCount = 0;
         break;
     case GLUT_KEY_LEFT:
         StartMove(-1, 0);
@@ -323,15 +323,17 @@ void cGame::SpecialKey(int key, int, int)
 
 cGame::~cGame()
 {
-    StopBestSearch();
+    session.StopBestSearch();
     if (quadric)
         gluDeleteQuadric(quadric);
     quadric = nullptr;
     // The pictures and lists go with their members, while the window's
     // OpenGL context is still current.
 
-    if (played)
+    if (played) {
         RecordProgress(setName, levelIndex);
+        KeepLevelInProgress();
+    }
 
     applauseSound = nullptr;
     changeSound = nullptr;

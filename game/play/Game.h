@@ -1,8 +1,9 @@
 // The playing screen: plays the levels of a set one after the other from a
 // start level, in 3D. The arrow keys push the active piece (the ball or the
 // crate), Enter or Space switch pieces at rest, F2 restarts the level,
-// BackSpace or "u" take back the last slide, switch or restart, the digits 1
-// to 7 choose the camera, Escape leaves. A level is solved when no
+// BackSpace or "u" take back the last slide, switch or restart, "y" or
+// Ctrl+Y redo them, "h" shows a hint, "n" skips to the next level, the
+// digits 1 to 7 choose the camera, Escape leaves. A level is solved when no
 // flame burns; the next one follows with applause, and after the last one the
 // screen finishes with setCompleted. The player's progress in the set is
 // recorded when the screen is destroyed.
@@ -10,17 +11,19 @@
 // The rules of play are cLevel's; this screen turns keys into moves, advances
 // a move every frame against the clock, plays the sounds, and draws the board
 // (display lists built once per level), the pieces, the flames and the smoke.
-// Beside the rules it counts the slides, asks the level solver for the
-// fewest, keeps every step for undo, marks the active piece with a ring on
-// the floor, shows a large "Level N" as a level begins and a burst of sparks
-// where each flame goes out.
+// Beside the rules its play session (cPlaySession) counts the slides, asks
+// the level solver for the fewest and keeps every step for undo; the screen
+// marks the active piece with a ring on the floor, shows a large "Level N" as
+// a level begins and a burst of sparks where each flame goes out. It draws
+// the hint as an arrow on the floor, says in one line when a slide has left
+// no way out, and over the next level's banner how the level solved went;
+// it keeps the player's records, and the level left unsolved comes back as
+// it was when the set is started at that level again.
 #pragma once
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,7 @@
 #include "GlowField.h"
 #include "Level.h"
 #include "ParticleSystem.h"
+#include "PlaySession.h"
 #include "Stage.h"
 
 class cGame : public cStage {
@@ -68,38 +72,33 @@ public:
     // is not a completed set.
     bool played = false;
 
-    // Slides of this level that moved a piece (a push against an obstacle
-    // is not one); taken back by undo, set to 0 by F2.
-    int moveCount = 0;
+    // The history, the move count and the best count of the level played,
+    // on model, ballPos and cratePos.
+    cPlaySession session{model, ballPos, cratePos};
     // Clock when the present level's board was first shown: the large
     // "Level N" grows and fades from then on.
     std::uint32_t levelStartTime = 0;
 
-    // What undo brings back: the whole position before a slide, a switch or
-    // a restart.
-    struct cPlayState {
-        std::array<char, kBoardSize> board;
-        cVec2 ball, crate;
-        std::uint8_t ballActive;
-        // (col, row) of the flames burning and put out, in list order; fixed
-        // room for every tile, so that a step allocates nothing.
-        std::array<std::array<std::uint8_t, 2>, kBoardSize> burning, putOut;
-        int burningCount, putOutCount;
-        int moveCount;
-    };
-    // Oldest first; emptied when a level begins. Room for kUndoRoom steps is
-    // made once, so that playing allocates nothing until a level runs longer.
-    std::vector<cPlayState> undoStack;
-    static constexpr std::size_t kUndoRoom = 256;
+    // The line over the next level's banner ("Solved in 12 moves, best 10",
+    // "New record", "Level 3 skipped") and the clock when it came.
+    char solvedLine[96] = {};
+    std::uint32_t solvedLineTime = 0;
+    static constexpr std::uint32_t kSolvedLineMs = 3000;
+    // A short answer to a key on the bottom line ("The last level cannot be
+    // skipped") and the clock when it came.
+    const char* notice = nullptr;
+    std::uint32_t noticeTime = 0;
+    static constexpr std::uint32_t kNoticeMs = 2500;
+    // The level was solved: records it, forgets the level kept in progress
+    // and writes the solved line.
+    void RecordSolvedLevel();
+    // N: the next level without solving this one ("reached", not solved).
+    // Refused on the last playable level of the set, which skipping never
+    // completes.
+    bool SkipLevel();
+    // Y and Ctrl+Y: plays again the last step taken back.
+    bool Redo();
 
-    // The fewest slides that solve the level, searched on a worker thread
-    // with a bounded number of positions; -1 while searching or when the
-    // search gave up or found no solution.
-    int BestCount() const;
-    // The search has ended, with or without a best count.
-    bool BestSearchDone() const;
-    // Positions the search of each new level may visit before it gives up.
-    std::size_t bestSearchStates;
     // Instances of "Burst" and "BigBurst" of Ini/Game.ini: where a flame
     // goes out, and for the last flame of a level solved in the best count.
     std::vector<cParticleSystem*> bursts, bigBursts;
@@ -132,15 +131,15 @@ public:
     // Scene building.
     void BuildBackdrop();
     void BuildScene();
-    // One quad, h high, on a side of the unit cell at the origin, facing out:
-    // west x = 0, east x = 1, south z = 1, north z = 0.
-    static void FaceWest(float h);
-    static void FaceEast(float h);
-    static void FaceSouth(float h);
-    static void FaceNorth(float h);
+    // The sides of a board cell: west x = 0, east x = 1, south z = 1, north z = 0.
+    enum eSide { kWest, kEast, kSouth, kNorth };
+    // One quad, h high, on a side of the unit cell at the origin, facing out.
+    static void Face(eSide side, float h);
 
     // Frame drawing: the board, the pieces, glows, flames and smoke.
     void DrawScene();
+    // What walls hide of the ball and the crate, shown through them.
+    void DrawHiddenPieces();
     // The backdrop where the board's floor does not cover it.
     void DrawBackdropAroundBoard();
     // The level number and the active piece in the top corners.
@@ -158,7 +157,7 @@ public:
     cGlowField glowField;
 
     // The active piece's position.
-    cVec2& ActivePosition() { return model.ballActive ? ballPos : cratePos; }
+    cVec2& ActivePosition() { return session.ActivePosition(); }
 
 private:
     void BuildWallList();
@@ -171,23 +170,27 @@ private:
                      std::vector<cParticleVertex>& squares, float pixelsPerUnit, float x, float z);
     void DrawFireBatch();
     void DrawActiveMarker();
+    // The ring picture flat at height y, centred on (x, z), e to each side.
+    void RingOnFloor(float x, float y, float z, float e) const;
     void DrawBursts();
-    void DrawMoveCount(float S, float h);
+    void FormatMoveCount();
+    void DrawMoveCount(float left, float y, float size);
+    void DrawCornerTextBacking(float left, float y, float size);
     void DrawLevelBanner(float w, float h, float S);
+    // The play aids (GameAidsDrawing.cpp): the hint's arrow on the floor
+    // and the ring round the piece to switch to, the bottom line (the dead
+    // end, the hint in words, a notice) and the solved line.
+    void DrawHintOnFloor();
+    void DrawAidLines(float w, float h, float S);
+    // Keeps the level in progress, or forgets it when there is nothing to keep.
+    void KeepLevelInProgress();
+    bool skipping = false; // LoadLevel runs for a skip: no applause
     void DrawIconBacking(float x, float y, float S);
 
-    cPlayState SaveState() const;
-    void RestoreState(const cPlayState& state);
-    void StartBestSearch();
-    void StopBestSearch();
     // A burst of the named kind where the flame at (col, row) went out.
     void StartBurst(bool big, int col, int row);
 
-    struct cBestSearch; // shared with the worker thread
-    std::shared_ptr<cBestSearch> bestSearch;
     cTexture markerTexture;
-    std::array<bool, kBoardSize> burningBefore{}; // flames burning before this frame's step
-    cVec2 moveStart; // where the sliding piece started
     void PrepareFireDrawing();
     float PixelsPerUnitNear(const cFlameNode* tiles) const;
 
@@ -200,4 +203,5 @@ private:
     std::vector<cParticleVertex> flameSquares, smokeSquares;
 
     char caption[32] = {};
+    char moveText[96] = {}; // "Moves n best m hints h" of the corner
 };

@@ -2,6 +2,9 @@
 // callbacks drive it: keys, then frames against a frozen clock.
 #include <GL/freeglut.h>
 
+#include <filesystem>
+#include <utility>
+
 #include "GameFixture.h"
 #include "Progress.h"
 
@@ -9,6 +12,13 @@ namespace {
 
 int Plays(const std::string& file) { return AudioLog::Count(AudioOp::Play, file); }
 int Rewinds(const std::string& file) { return AudioLog::Count(AudioOp::Reset, file); }
+int AllPlays()
+{
+    int count = 0;
+    for (const AudioEvent& event : AudioLog::Events())
+        count += event.op == AudioOp::Play;
+    return count;
+}
 
 void ExpectAt(const cVec2& position, float x, float y)
 {
@@ -124,6 +134,45 @@ TEST_F(GameTest, AScriptedGameThroughASetEndsWithTheSetCompletedAndItsProgress)
     game.reset();
     EXPECT_EQ(ReadMaxLevel("Road"), 2);
     EXPECT_EQ(ReadLastLevel("Road"), 2);
+}
+
+// F2 brings back the level as the player first saw it, whatever became of
+// the set file since: removed, cut short, or another level saved there.
+TEST_F(GameTest, F2RestartsTheLevelAsItWasReadWhateverTheSetFileNowHolds)
+{
+    const std::string otherLevel = BoardText({"C.......B.......", "................", "...F....F....F.."});
+    const std::pair<const char*, std::string> cases[] = {
+        {"unchanged", ""},
+        {"removed", "-"},
+        {"cut short", RoadSet()[0].substr(0, 100)},
+        {"replaced", otherLevel + RoadSet()[1]},
+    };
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name);
+        WriteSet("Road", RoadSet());
+        auto game = Start("Road");
+        const std::string start(game->model.board, kBoardSize);
+        Push(*game, GLUT_KEY_RIGHT); // the first flame goes out
+        ASSERT_EQ(game->model.flameCount, 1);
+        if (file == "-")
+            std::filesystem::remove("Levels/Road.niv");
+        else if (!file.empty())
+            folder.Write("Levels/Road.niv", file);
+        const int soundsBefore = AllPlays();
+        game->SpecialKey(GLUT_KEY_F2, 0, 0);
+        Frame(*game, 15);
+        Frame(*game, 15);
+        EXPECT_EQ(std::string(game->model.board, kBoardSize), start);
+        ExpectAt(game->ballPos, 1, 1);
+        ExpectAt(game->cratePos, 3, 3);
+        EXPECT_EQ(game->model.flameCount, 2);
+        EXPECT_EQ(game->model.ballActive, 1);
+        EXPECT_EQ(game->levelIndex, 0);
+        EXPECT_FALSE(game->finished) << "the level is not solved by a failed read";
+        EXPECT_EQ(AllPlays(), soundsBefore) << "F2 stays silent";
+        game.reset();
+        EXPECT_EQ(ReadMaxLevel("Road"), 0);
+    }
 }
 
 TEST_F(GameTest, WhileAPieceSlidesOnlyTheCameraKeysAndEscapeAct)
@@ -250,6 +299,7 @@ TEST_F(GameTest, ALevelWithoutFlamesIsPassedAtItsFirstFrameWithApplause)
     EXPECT_EQ(game->levelIndex, 1);
     EXPECT_EQ(Plays(kApplauseSound), 1);
     EXPECT_FALSE(game->finished);
+    EXPECT_STREQ(game->solvedLine, "") << "nothing said of a level not played";
 }
 
 TEST_F(GameTest, EscapeRecordsTheLevelLeftAndKeepsAHigherMaximum)
@@ -330,4 +380,39 @@ TEST_F(GameTest, LevelsWithoutBothPiecesArePassedOver)
     EXPECT_FALSE(game->setCompleted);
     game.reset();
     EXPECT_EQ(folder.Read("Ini/Niveaux.ini").find("[Empty]"), std::string::npos);
+}
+
+// The camera chosen with a digit stays for the next level, for the next set
+// and for the next run of the game, which finds it in Ini/Options.ini beside
+// the volumes; a first start, without the file, shows camera 1.
+TEST_F(GameTest, TheChosenCameraIsKeptForTheNextLevelSetAndRun)
+{
+    WriteSet("Road", RoadSet());
+    WriteSet("Calm", {BoardText({"B.C.F..........."})});
+    auto game = Start("Road", 1);
+    EXPECT_EQ(game->camera.mode, 1);
+    EXPECT_FLOAT_EQ(game->camera.eye[1], 12.0f);
+    folder.Write("Ini/Options.ini", "[Music]\nVolume=4\n");
+    game->Keyboard('7', 0, 0);
+    Push(*game, GLUT_KEY_DOWN); // puts out level 1's only flame
+    Frame(*game, 15);
+    ASSERT_EQ(game->levelIndex, 2);
+    EXPECT_EQ(game->camera.mode, 7);
+    game.reset();
+
+    const std::string options = folder.Read("Ini/Options.ini");
+    EXPECT_NE(options.find("[Options]\nCamera=7"), std::string::npos) << options;
+    EXPECT_NE(options.find("Volume=4"), std::string::npos) << options;
+    // Another set, as after leaving this one or starting the game again.
+    game = Start("Calm");
+    EXPECT_EQ(game->camera.mode, 7);
+    EXPECT_FLOAT_EQ(game->camera.eye[1], 17.0f);
+    EXPECT_FLOAT_EQ(game->camera.center[2], 5.9f);
+    game->Keyboard('5', 0, 0);
+    game.reset();
+    EXPECT_EQ(Start("Calm")->camera.mode, 5);
+
+    // Anything but a camera's digit in the file gives camera 1.
+    folder.Write("Ini/Options.ini", "[Options]\nCamera=9\n");
+    EXPECT_EQ(Start("Calm")->camera.mode, 1);
 }
