@@ -114,9 +114,14 @@ protected:
         return GlTestContext::ReadPixels(0, 0, GlTestContext::Width(), GlTestContext::Height());
     }
 
-    static double Error(const std::vector<unsigned char>& reference, const std::vector<unsigned char>& drawn)
+    // How far the drawn frame's light lies from the reference's, below the
+    // band of the corner text (whose backing has a colour of its own).
+    static double Error(std::vector<unsigned char> reference, std::vector<unsigned char> drawn)
     {
         const int w = GlTestContext::Width(), h = GlTestContext::Height();
+        const std::size_t band = static_cast<std::size_t>(h - h / 6) * w * 3; // rows from the bottom up
+        std::fill(reference.begin() + band, reference.end(), 0);
+        std::fill(drawn.begin() + band, drawn.end(), 0);
         return LightError(BlockLight(reference, w, h), BlockLight(drawn, w, h));
     }
 
