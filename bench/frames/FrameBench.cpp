@@ -5,7 +5,8 @@
 // opens a 1024 x 768 GLUT window, sets the game up as its start does, then
 // builds each screen itself and draws it frame after frame on the real clock,
 // with the keys that keep it busy (the menu turning, the ball rolling on a
-// level full of flames, and on the slowest shipped level in two cameras). Every frame is drawn and swapped as the game does.
+// level full of flames, and on the slowest shipped level in two cameras).
+// Every frame is drawn and swapped as the game does.
 // Prints frames per second and milliseconds per frame for each screen next to
 // an empty frame (clear and swap), the floor of this machine, and the
 // processor time a frame took in all of the process's threads (the software
@@ -436,8 +437,8 @@ int main(int argc, char** argv)
             }
             game->Keyboard(static_cast<unsigned char>('0' + camera), 0, 0);
             int direction = 0;
-            rows.push_back(Measure(std::string("playing, ") + kSlowestShippedName + ", camera " + std::to_string(camera),
-                                   seconds, game, [game, &direction] {
+            const std::string name = std::string("playing, ") + kSlowestShippedName + ", camera " + std::to_string(camera);
+            rows.push_back(Measure(name, seconds, game, [game, &direction] {
                                        // Round and round: the ball slides until the next wall, then turns.
                                        static const int keys[4] = {GLUT_KEY_RIGHT, GLUT_KEY_DOWN, GLUT_KEY_LEFT,
                                                                    GLUT_KEY_UP};
@@ -529,8 +530,8 @@ int main(int argc, char** argv)
         const bool ok = fps >= 60.0 && (isFloor || mean <= 4.0 * floorMs);
         const double cpuPerFrame = row.frames.empty() ? 0 : row.cpuMs / static_cast<double>(row.frames.size());
         std::printf("%-36s %7zu %8.1f %10.2f %9.2f %9.2f %9.2f %9.2f  %s\n", row.screen.c_str(), row.frames.size(),
-                    fps, mean, Percentile(row.frames, 0.95), Percentile(row.frames, 0.99), cpuPerFrame, floorMs > 0 ? mean / floorMs : 0,
-                    ok ? "met" : "MISSED");
+                    fps, mean, Percentile(row.frames, 0.95), Percentile(row.frames, 0.99), cpuPerFrame,
+                    floorMs > 0 ? mean / floorMs : 0, ok ? "met" : "MISSED");
     }
     if (wanted("startup")) {
         std::printf("\nStart-up of calbra-game (1024 x 768 window), median of five starts: window mapped after %.0f"

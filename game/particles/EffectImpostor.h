@@ -55,9 +55,8 @@ public:
 
     // Adds to batch the square that shows the last rendered region at the
     // place moved by (dx, dy, dz) from the origin: four corners in the
-    // plane facing the camera, white. The square is cut
-    // down to the rectangle where the region holds light.
-    // Nothing when the impostor is empty.
+    // plane facing the camera, white, cut down to the rectangle where the
+    // region holds light. Nothing when the impostor is empty.
     void AppendSquare(float dx, float dy, float dz, std::vector<cParticleVertex>& batch) const;
 
     // Draws squares made by AppendSquare with the impostor's texture and the
