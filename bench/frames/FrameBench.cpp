@@ -439,14 +439,13 @@ int main(int argc, char** argv)
             int direction = 0;
             const std::string name = std::string("playing, ") + kSlowestShippedName + ", camera " + std::to_string(camera);
             rows.push_back(Measure(name, seconds, game, [game, &direction] {
-                                       // Round and round: the ball slides until the next wall, then turns.
-                                       static const int keys[4] = {GLUT_KEY_RIGHT, GLUT_KEY_DOWN, GLUT_KEY_LEFT,
-                                                                   GLUT_KEY_UP};
-                                       if (!game->moving) {
-                                           game->SpecialKey(keys[direction], 0, 0);
-                                           direction = (direction + 1) % 4;
-                                       }
-                                   }));
+                // Round and round: the ball slides until the next wall, then turns.
+                static const int keys[4] = {GLUT_KEY_RIGHT, GLUT_KEY_DOWN, GLUT_KEY_LEFT, GLUT_KEY_UP};
+                if (!game->moving) {
+                    game->SpecialKey(keys[direction], 0, 0);
+                    direction = (direction + 1) % 4;
+                }
+            }));
             delete game;
         }
     }
