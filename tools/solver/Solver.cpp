@@ -1,5 +1,6 @@
 #include "Solver.h"
 
+#include "Difficulty.h"
 #include "Level.h"
 
 #include <array>
@@ -275,6 +276,10 @@ public:
         figures.actions = ActionsOf(moves);
         figures.flameOrderForced = flameOrder[0] != kMixed && figures.flamePushes >= 2;
 
+        std::vector<std::uint8_t> solved(count);
+        for (std::uint32_t i = 0; i < count; ++i) solved[i] = toGo[i] == 0;
+        figures.randomKeys = RandomPlayerExpectedKeys({&edgeStart, &edgeTarget, &solved});
+
         // Whether any solution leaves the crate alone: the states reached
         // without pushing the crate.
         std::vector<std::uint8_t> seen(count, 0);
@@ -438,6 +443,11 @@ cLevelFigures AnalyseLevel(const char* record, const cSolveOptions& options)
     cSolveOptions pushes = options;
     pushes.freeSwitches = true;
     figures.fewestPushes = SolveLevel(record, pushes).Pushes();
+    int switches = 0;
+    for (eAction action : figures.actions) switches += action == eAction::Switch;
+    figures.difficulty = DifficultyFigure({figures.randomKeys, figures.fewestPushes, switches,
+                                           static_cast<double>(figures.deadPositions) / figures.positions,
+                                           figures.shortestSolutions});
     return figures;
 }
 
@@ -464,7 +474,7 @@ std::string FormatFigures(const cLevelFigures& figures)
     if (figures.crateInEveryShortest) text += ", crate in every shortest";
     if (figures.crateNeeded) text += ", crate needed";
     if (figures.flameOrderForced) text += ", flame order forced";
-    return text;
+    return text + ", " + FormatDifficulty(figures.difficulty);
 }
 
 bool ReplaySolves(const char* record, const std::vector<eAction>& actions, int frameMilliseconds)

@@ -83,6 +83,10 @@ struct cLevelFigures {
     // The flames go out in at least two pushes, and every shortest solution
     // puts them out in the same groups and in the same order.
     bool flameOrderForced = false;
+    // A random player's expected key presses to solve it (Difficulty.h).
+    double randomKeys = 0;
+    // How hard it is for a person (DifficultyFigure); -1 when unknown.
+    double difficulty = -1;
 };
 
 // Searches every position reachable from the start of a 192-byte level
@@ -94,7 +98,7 @@ cLevelFigures AnalyseLevel(const char* record, const cSolveOptions& options = {}
 // The figures in one line, for authors: "23 moves (18 slides, 4 switches),
 // 7 flames, 1234 positions, 56 dead, 3 shortest solutions" followed by
 // ", crate in every shortest", ", crate needed" and ", flame order forced"
-// where they hold. Only the status for a level that has no answer.
+// where they hold, and last ", difficulty 4.2". Only the status for a level that has no answer.
 std::string FormatFigures(const cLevelFigures& figures);
 
 // Plays actions on a record as the game does: frames of frameMilliseconds at
