@@ -233,11 +233,11 @@ TEST(Solver, FiguresReadAsOneLine)
 {
     cLevelFigures trap = AnalyseLevel(Board({"B....F...C", "#####.", "#####.", "#####F"}).data());
     EXPECT_EQ("5 moves (3 slides, 2 switches), 2 flames, 10 positions, 3 dead, 1 shortest solution, crate in every "
-              "shortest, crate needed, flame order forced",
+              "shortest, crate needed, flame order forced, difficulty 2.2",
               FormatFigures(trap));
     cLevelFigures open = AnalyseLevel(Board({"B..", "...", "..F", "C"}).data());
     EXPECT_EQ("2 moves (2 slides, 0 switches), 1 flame, " + std::to_string(open.positions) +
-                  " positions, 0 dead, 2 shortest solutions",
+                  " positions, 0 dead, 2 shortest solutions, difficulty 0.7",
               FormatFigures(open));
     EXPECT_EQ("no solution, 3 positions searched", FormatFigures(AnalyseLevel(Board({"BC.F"}).data())));
 }

@@ -299,6 +299,13 @@ private:
                 for (int i = 0; i < kBoardSize; ++i)
                     if (InRegion(i) && (i % kBoardColumns) - s.column < s.width / 2) record[Mirror(i)] = record[i];
         }
+        // Open and sparse boards keep to their few walls.
+        for (int walls = RegionWalls(record); walls > maxWalls; --walls) {
+            int tile;
+            do tile = RandomRegionTile();
+            while (record[tile] != 'W');
+            record[tile] = 'V';
+        }
         const int flames = s.minFlames + random.Below(s.maxFlames - s.minFlames + 1);
         std::vector<int> free;
         for (int i = 0; i < kBoardSize; ++i)

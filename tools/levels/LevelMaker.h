@@ -47,7 +47,9 @@ struct cMakerSettings {
     int steps = 2000;
     int column = 0, row = 0, width = 16, height = 12;
     int minFlames = 2, maxFlames = 6;
-    int wallPercent = 20;
+    // Walls in the starting board, in percent of the region; -1: the
+    // shape's own share.
+    int wallPercent = -1;
     int target = 30;
     std::size_t maxStates = 150000;
     bool traps = false;

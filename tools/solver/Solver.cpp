@@ -107,7 +107,8 @@ constexpr std::uint8_t kFlameOut = 2;
 
 class cSearch {
 public:
-    cSearch(const char* record, bool freeSwitches) : freeSwitches(freeSwitches)
+    cSearch(const char* record, bool freeSwitches, unsigned forbidden = 0)
+        : freeSwitches(freeSwitches), forbidden(forbidden)
     {
         for (int i = 0; i < kBoardSize; ++i) {
             char tile = record[i];
@@ -300,6 +301,7 @@ public:
 
 private:
     bool freeSwitches;
+    unsigned forbidden;
     char fixedTiles[kBoardSize];
     std::vector<int> flameTiles;
     cState start;
@@ -325,10 +327,12 @@ private:
         after = state;
         flags = 0;
         if (!freeSwitches && move == kSwitchMove) {
+            if (forbidden & kSwitchPieces) return false;
             after.ballActive = state.ballActive ? 0 : 1;
             return true;
         }
         const bool ballMoves = freeSwitches ? move < 4 : state.ballActive != 0;
+        if (!ballMoves && (forbidden & kSwitchPieces)) return false;
         const int direction = move % 4;
         // Only the board decides where a piece stops and which flames it
         // puts out; the flame lists serve the drawing. The level so gets the
@@ -356,7 +360,30 @@ private:
             flags |= kFlameOut;
         }
         if (!ballMoves && after.crate != state.crate) flags |= kCrateMoved;
-        return !(after == state);
+        if (after == state) return false;
+        return !forbidden || !(StopKinds(state, after, tile, direction, ballMoves) & forbidden);
+    }
+
+    // The kinds of stop a push that ended on tile makes.
+    unsigned StopKinds(const cState& before, const cState& after, int tile, int direction, bool ballMoves) const
+    {
+        unsigned kinds = 0;
+        const int column = tile % kBoardColumns + kDx[direction], row = tile / kBoardColumns + kDy[direction];
+        if (column < 0 || column >= kBoardColumns || row < 0 || row >= kBoardRows) {
+            kinds |= kStopAtEdge;
+        } else {
+            const int ahead = column + kBoardColumns * row;
+            if (fixedTiles[ahead] == 'W') kinds |= kStopAtWall;
+            else if (ballMoves && ahead == after.crate)
+                kinds |= kBallStopsOnCrate | (after.crate != start.crate ? kBallStopsOnMovedCrate : 0u);
+            else if (!ballMoves && ahead == after.ball) kinds |= kCrateStopsOnBall;
+            else if (!ballMoves) kinds |= kCrateStopsOnFlame;
+        }
+        int out = 0;
+        for (std::size_t w = 0; w < before.flames.size(); ++w)
+            out += __builtin_popcountll(before.flames[w] & ~after.flames[w]);
+        if (out >= 2) kinds |= kSeveralFlamesInOneRoll;
+        return kinds;
     }
 
     // The key presses from the start to a state.
@@ -424,7 +451,7 @@ cSolution SolveLevel(const char* record, const cSolveOptions& options)
         unfit.problem = problem;
         return unfit;
     }
-    cSearch search(record, options.freeSwitches);
+    cSearch search(record, options.freeSwitches, options.forbidden);
     return search.Run(options.maxStates);
 }
 

@@ -19,12 +19,27 @@
 // lower and higher rows: the game's arrow keys.
 enum class eAction : std::uint8_t { Left, Up, Right, Down, Switch };
 
+// Kinds of stops and moves a search can be told to leave out, to tell
+// whether a level needs them (it cannot be solved without them).
+enum eStopKind : unsigned {
+    kStopAtWall = 1u << 0,          // a piece stops against a wall
+    kStopAtEdge = 1u << 1,          // a piece stops at the board's edge
+    kBallStopsOnCrate = 1u << 2,    // the ball stops against the crate
+    kBallStopsOnMovedCrate = 1u << 3, // ... against the crate away from its start
+    kCrateStopsOnFlame = 1u << 4,   // a flame stops the crate
+    kCrateStopsOnBall = 1u << 5,    // the crate stops against the ball
+    kSeveralFlamesInOneRoll = 1u << 6, // one roll puts out two flames or more
+    kSwitchPieces = 1u << 7,        // the switch (so the crate never moves)
+};
+
 struct cSolveOptions {
     // false: fewest key presses (pushes plus switches).
     // true: fewest pushes, switches cost nothing.
     bool freeSwitches = false;
     // The search gives up (eSolveStatus::TooLarge) beyond this many states.
     std::size_t maxStates = 4'000'000;
+    // eStopKind bits: moves of these kinds are not made.
+    unsigned forbidden = 0;
 };
 
 enum class eSolveStatus {
