@@ -8,7 +8,6 @@
 
 namespace {
 constexpr int kCells = 256;
-constexpr double kAdvance = 0.625;
 constexpr float kCell = 0.0625f; // one cell of the 16 x 16 grid in texture coordinates
 
 // True when a black texel drawn now changes no pixel: texturing on with a
@@ -96,9 +95,9 @@ cFont::~cFont() { Free(); }
 
 void cFont::Load(const char* fileName, bool mipmap)
 {
-    texture = static_cast<GLuint>(LoadTexture(fileName, mipmap, false));
+    texture.Reset(LoadTexture(fileName, mipmap, false));
     listBase = glGenLists(kCells);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    texture.Bind();
     for (int i = 0; i < kCells; ++i) {
         float s = static_cast<float>(i % 16) * kCell;
         float t = 1.0f - static_cast<float>(i / 16) * kCell;
@@ -125,7 +124,7 @@ void cFont::MeasureCells()
 {
     windows.clear();
     texelsPerCell = 0;
-    if (!glIsTexture(texture))
+    if (!HasPicture())
         return;
     GLint minFilter = GL_NEAREST_MIPMAP_LINEAR, wrapS = GL_REPEAT, wrapT = GL_REPEAT, baseLevel = 0,
           maxLevel = 1000;
@@ -215,7 +214,7 @@ void cFont::Print(const char* text, unsigned char glyphSet, bool centred) const
     if (listBase == 0 || glyphSet > 1 || text == nullptr)
         return;
     const std::size_t length = std::strlen(text);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    texture.Bind();
     // The whole line goes out as one batch of quads, each glyph placed where
     // its list would have put it after the advances of the glyphs before it.
     // Calling one list per glyph made the renderer start a new draw for every
@@ -274,10 +273,8 @@ void cFont::Free()
 {
     if (listBase != 0 && glIsList(listBase))
         glDeleteLists(listBase, kCells);
-    if (texture != 0 && glIsTexture(texture))
-        glDeleteTextures(1, &texture);
+    texture.Reset();
     listBase = 0;
-    texture = 0;
     windows.clear();
     texelsPerCell = 0;
 }

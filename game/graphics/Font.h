@@ -18,6 +18,8 @@
 #include <array>
 #include <vector>
 
+#include "GlObjects.h"
+
 class cFont {
 public:
     // With a file name, loads it (Load); with none the font stays empty.
@@ -41,7 +43,13 @@ public:
     // Deletes the glyph lists and the texture, those that exist.
     void Free();
 
-    GLuint texture = 0;   // the glyph picture; 0 while empty
+    // The move along x after each glyph, in glyph heights.
+    static constexpr double kAdvance = 0.625;
+
+    // The glyph picture was loaded: without it the glyphs are plain quads.
+    bool HasPicture() const { return texture.Valid(); }
+
+    cTexture texture;     // the glyph picture; none while empty or missing
     GLuint listBase = 0;  // the first of the 256 glyph lists; 0 while empty
 
 private:

@@ -2,10 +2,8 @@
 
 #include <GL/freeglut.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 #include <utility>
 
 #include "Clock.h"
@@ -15,7 +13,6 @@
 #include "ParticleSystem.h"
 #include "Progress.h"
 #include "SetFile.h"
-#include "Solver.h"
 #include "Texture.h"
 
 // Keys, rules and level loading. The scene's lists and pictures are built in
@@ -24,34 +21,17 @@
 
 namespace {
 
-// Travel of a sliding piece: 20 tiles a second along its direction.
-constexpr float kSlideSpeed = 0.02f;
-
-// Positions the best-count search may visit before it gives up: about two
-// seconds on one core at worst; the shipped levels need a few thousand.
-constexpr std::size_t kBestSearchStates = 200'000;
-
 // Instances of each burst, so that flames going out in quick succession each
 // get their own.
 constexpr int kBurstInstances = 6;
 
 } // namespace
 
-// The best-count search, shared by the screen and its worker thread. The
-// screen lets go of it when the level ends; whichever of the two lets go
-// last frees it, so the screen never waits for the search.
-struct cGame::cBestSearch {
-    std::atomic<int> best{-1};
-    std::atomic<bool> done{false};
-    std::thread worker;
-};
-
 // ---------------------------------------------------------------------------
 // Construction
 
 cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> device, float soundVolume)
-    : cStage(std::move(device), soundVolume), levelIndex(levelIndex), setName(KeptSetName(setName)),
-      bestSearchStates(kBestSearchStates)
+    : cStage(std::move(device), soundVolume), levelIndex(levelIndex), setName(KeptSetName(setName))
 {
     OpenSoundEffect(this->device, "./Wavs/ball.wav", soundVolume, ballSound);
     OpenSoundEffect(this->device, "./Wavs/cube.wav", soundVolume, crateSound);
@@ -65,7 +45,6 @@ cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> dev
     particles->Load("Ini/Game.ini");
     flameEffect = particles->Find("Calbra");
     smokeEffect = particles->Find("Smoke");
-    undoStack.reserve(kUndoRoom);
     // Bursts where flames go out: several instances of each, the one the
     // file gave and copies loaded again from it. A burst missing from the
     // file is left out, like every other effect.
@@ -152,104 +131,16 @@ void cGame::LoadLevel(bool first)
     BuildScene();
     played = true;
     levelStartTime = lastTime;
-    moveCount = 0;
-    undoStack.clear();
-    StartBestSearch();
-}
-
-// ---------------------------------------------------------------------------
-// The best count
-
-void cGame::StartBestSearch()
-{
-    StopBestSearch();
-    bestSearch = std::make_shared<cBestSearch>();
-    std::array<char, kBoardSize> record;
-    std::memcpy(record.data(), model.board, kBoardSize);
-    std::shared_ptr<cBestSearch> search = bestSearch;
-    const std::size_t budget = bestSearchStates;
-    search->worker = std::thread([search, record, budget] {
-        cSolveOptions options;
-        options.freeSwitches = true;
-        options.maxStates = budget;
-        const cSolution solution = SolveLevel(record.data(), options);
-        if (solution.status == eSolveStatus::Solved)
-            search->best = solution.Pushes();
-        search->done = true;
-    });
-}
-
-// Lets go of the search: a finished one is joined, a running one is left to
-// end by itself within its budget (it holds its own share of the result).
-void cGame::StopBestSearch()
-{
-    if (!bestSearch)
-        return;
-    if (bestSearch->done)
-        bestSearch->worker.join();
-    else
-        bestSearch->worker.detach();
-    bestSearch.reset();
-}
-
-bool cGame::BestSearchDone() const
-{
-    return bestSearch && bestSearch->done;
-}
-
-int cGame::BestCount() const
-{
-    return bestSearch && bestSearch->done ? bestSearch->best.load() : -1;
+    session.Begin();
 }
 
 // ---------------------------------------------------------------------------
 // Undo
 
-cGame::cPlayState cGame::SaveState() const
-{
-    cPlayState state;
-    std::memcpy(state.board.data(), model.board, kBoardSize);
-    state.ball = ballPos;
-    state.crate = cratePos;
-    state.ballActive = model.ballActive;
-    state.burningCount = 0;
-    for (const cFlameNode* node = model.flames; node && state.burningCount < kBoardSize; node = node->next)
-        state.burning[state.burningCount++] = {node->col, node->row};
-    state.putOutCount = 0;
-    for (const cFlameNode* node = model.putOut; node && state.putOutCount < kBoardSize; node = node->next)
-        state.putOut[state.putOutCount++] = {node->col, node->row};
-    state.moveCount = moveCount;
-    return state;
-}
-
-void cGame::RestoreState(const cPlayState& state)
-{
-    // Loading the saved board rebuilds the burning list in reading order,
-    // which is the order the list keeps; the flames put out are added back
-    // in their saved order.
-    cVec2 ball = ballPos, crate = cratePos;
-    model.Load(state.board.data(), ball, crate);
-    cFlameNode** tail = &model.putOut;
-    for (int i = 0; i < state.putOutCount; ++i) {
-        const auto& place = state.putOut[i];
-        auto* node = new cFlameNode;
-        node->col = place[0];
-        node->row = place[1];
-        *tail = node;
-        tail = &node->next;
-    }
-    model.ballActive = state.ballActive;
-    ballPos = state.ball;
-    cratePos = state.crate;
-    moveCount = state.moveCount;
-}
-
 bool cGame::Undo()
 {
-    if (moving || undoStack.empty())
+    if (moving || !session.Undo())
         return false;
-    RestoreState(undoStack.back());
-    undoStack.pop_back();
     dirX = 0;
     dirY = 0;
     return true;
@@ -265,9 +156,8 @@ void cGame::StartMove(std::int8_t dx, std::int8_t dy)
     moving = true;
     speed = {kSlideSpeed, kSlideSpeed};
     moveSoundPending = true;
-    undoStack.push_back(SaveState());
-    moveStart = ActivePosition();
-    model.ClearTileAt(ActivePosition());
+    // Clears the piece's starting tile.
+    session.Push(dx, dy);
 }
 
 void cGame::Keyboard(unsigned char key, int, int)
@@ -275,11 +165,8 @@ void cGame::Keyboard(unsigned char key, int, int)
     if (key >= '1' && key <= '7') {
         camera.Preset(key - '0');
     } else if (key == keys::Enter || key == keys::Space) {
-        if (!moving) {
-            undoStack.push_back(SaveState());
-            model.ballActive = model.ballActive ? 0 : 1;
+        if (!moving && session.Switch())
             PlaySound(changeSound, true);
-        }
     } else if (key == keys::Escape) {
         finished = true;
     } else if (key == keys::BackSpace || key == 'u' || key == 'U') {
@@ -296,14 +183,13 @@ void cGame::SpecialKey(int key, int, int)
     dirY = 0;
     switch (key) {
     case GLUT_KEY_F2:
-        // The level as it was read: flames burn again, the ball is active.
-        // The scene, the camera and the ball's orientation stay. The restart
-        // itself can be taken back, unless nothing had been played.
-        if (!undoStack.empty())
-            undoStack.push_back(SaveState());
-        model.Read(SetFileName(setName), levelIndex, ballPos, cratePos);
+        // The level as it was read when it began (the set file is not read
+        // again: it may have gone or changed since): flames burn again, the
+        // ball is active. The scene, the camera and the ball's orientation
+        // stay. The restart itself can be taken back, unless nothing had
+        // been played.
+        session.Restart();
         moving = false;
-        moveCount = 0;
         break;
     case GLUT_KEY_LEFT:
         StartMove(-1, 0);
@@ -327,7 +213,7 @@ void cGame::SpecialKey(int key, int, int)
 
 cGame::~cGame()
 {
-    StopBestSearch();
+    session.StopBestSearch();
     if (quadric)
         gluDeleteQuadric(quadric);
     quadric = nullptr;

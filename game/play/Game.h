@@ -10,17 +10,15 @@
 // The rules of play are cLevel's; this screen turns keys into moves, advances
 // a move every frame against the clock, plays the sounds, and draws the board
 // (display lists built once per level), the pieces, the flames and the smoke.
-// Beside the rules it counts the slides, asks the level solver for the
-// fewest, keeps every step for undo, marks the active piece with a ring on
-// the floor, shows a large "Level N" as a level begins and a burst of sparks
-// where each flame goes out.
+// Beside the rules its play session (cPlaySession) counts the slides, asks
+// the level solver for the fewest and keeps every step for undo; the screen
+// marks the active piece with a ring on the floor, shows a large "Level N" as
+// a level begins and a burst of sparks where each flame goes out.
 #pragma once
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +28,7 @@
 #include "GlObjects.h"
 #include "Level.h"
 #include "ParticleSystem.h"
+#include "PlaySession.h"
 #include "Stage.h"
 
 class cGame : public cStage {
@@ -67,38 +66,13 @@ public:
     // is not a completed set.
     bool played = false;
 
-    // Slides of this level that moved a piece (a push against an obstacle
-    // is not one); taken back by undo, set to 0 by F2.
-    int moveCount = 0;
+    // The history, the move count and the best count of the level played,
+    // on model, ballPos and cratePos.
+    cPlaySession session{model, ballPos, cratePos};
     // Clock when the present level's board was first shown: the large
     // "Level N" grows and fades from then on.
     std::uint32_t levelStartTime = 0;
 
-    // What undo brings back: the whole position before a slide, a switch or
-    // a restart.
-    struct cPlayState {
-        std::array<char, kBoardSize> board;
-        cVec2 ball, crate;
-        std::uint8_t ballActive;
-        // (col, row) of the flames burning and put out, in list order; fixed
-        // room for every tile, so that a step allocates nothing.
-        std::array<std::array<std::uint8_t, 2>, kBoardSize> burning, putOut;
-        int burningCount, putOutCount;
-        int moveCount;
-    };
-    // Oldest first; emptied when a level begins. Room for kUndoRoom steps is
-    // made once, so that playing allocates nothing until a level runs longer.
-    std::vector<cPlayState> undoStack;
-    static constexpr std::size_t kUndoRoom = 256;
-
-    // The fewest slides that solve the level, searched on a worker thread
-    // with a bounded number of positions; -1 while searching or when the
-    // search gave up or found no solution.
-    int BestCount() const;
-    // The search has ended, with or without a best count.
-    bool BestSearchDone() const;
-    // Positions the search of each new level may visit before it gives up.
-    std::size_t bestSearchStates;
     // Instances of "Burst" and "BigBurst" of Ini/Game.ini: where a flame
     // goes out, and for the last flame of a level solved in the best count.
     std::vector<cParticleSystem*> bursts, bigBursts;
@@ -172,18 +146,10 @@ private:
     void DrawLevelBanner(float w, float h, float S);
     void DrawIconBacking(float x, float y, float S);
 
-    cPlayState SaveState() const;
-    void RestoreState(const cPlayState& state);
-    void StartBestSearch();
-    void StopBestSearch();
     // A burst of the named kind where the flame at (col, row) went out.
     void StartBurst(bool big, int col, int row);
 
-    struct cBestSearch; // shared with the worker thread
-    std::shared_ptr<cBestSearch> bestSearch;
     cTexture markerTexture;
-    std::array<bool, kBoardSize> burningBefore{}; // flames burning before this frame's step
-    cVec2 moveStart; // where the sliding piece started
     void PrepareFireDrawing();
     float PixelsPerUnitNear(const cFlameNode* tiles) const;
 

@@ -51,35 +51,19 @@ void cGame::Draw()
     lastTime = now;
 
     if (moving) {
-        cVec2& position = ActivePosition();
         const cVec2 before = ballPos;
         // The whole elapsed time counts, however long the frame was: Move
         // stops the piece in front of the first obstacle on its way. (Only a
         // gap of more than 24 days would not fit Move's milliseconds.)
         const int milliseconds = elapsed > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(elapsed);
-        burningBefore.fill(false);
-        for (const cFlameNode* node = model.flames; node; node = node->next)
-            burningBefore[node->col + kBoardColumns * node->row] = true;
-        const int result = model.Move(position, dirX, dirY, speed, milliseconds);
-        moving = (result & cLevel::kStopped) == 0;
-        if (result & cLevel::kFlamePutOut) {
-            // A burst where each flame went out; the last one of the level,
-            // put out within the best count, gets the big one.
-            const int best = BestCount();
-            const bool big = model.IsSolved() && best >= 0 && moveCount + 1 <= best;
-            for (const cFlameNode* node = model.putOut; node; node = node->next)
-                if (burningBefore[node->col + kBoardColumns * node->row])
-                    StartBurst(big, node->col, node->row);
-        }
-        if (!moving) {
-            // A push against an obstacle is no move, and nothing to undo.
-            if (position.x == moveStart.x && position.y == moveStart.y) {
-                if (!undoStack.empty())
-                    undoStack.pop_back();
-            } else {
-                ++moveCount;
-            }
-        }
+        // The session steps the active piece through the model's Move.
+        const cSlideStep step = session.Slide(milliseconds);
+        const int result = step.result;
+        moving = !step.stopped;
+        // A burst where each flame went out; the last one of the level, put
+        // out within the best count, gets the big one.
+        for (int i = 0; i < step.putOutCount; ++i)
+            StartBurst(step.solvedWithinBest, step.putOut[i].col, step.putOut[i].row);
         if (model.ballActive)
             RollBall(before);
         // The slide is heard from its first travelling frame; a move that
@@ -556,14 +540,16 @@ void cGame::DrawOverlay()
 void cGame::DrawMoveCount(float S, float h)
 {
     char text[48];
-    const int best = BestCount();
+    const int best = session.BestCount();
+    const int moveCount = session.MoveCount();
     if (best >= 0)
         std::snprintf(text, sizeof text, "Moves %d best %d", moveCount, best);
     else
         std::snprintf(text, sizeof text, "Moves %d", moveCount);
-    // "Level N" advances 0.625 of S per character; a little more than a
-    // blank after it, at half its size.
-    const float x = S * 0.5f + S * 0.625f * (static_cast<float>(std::strlen(caption)) + 0.5f);
+    // After "Level N" (the font's advance of S per character), a little more
+    // than a blank, at half its size.
+    const float advance = static_cast<float>(cFont::kAdvance);
+    const float x = S * 0.5f + S * advance * (static_cast<float>(std::strlen(caption)) + 0.5f);
     glPushMatrix();
     glTranslatef(x, h - S, 0.0f);
     glScalef(S * 0.5f, S * 0.5f, S * 0.5f);
@@ -610,7 +596,7 @@ void cGame::DrawLevelBanner(float w, float h, float S)
     const std::uint32_t age = timeGetTime() - levelStartTime;
     // Without the font picture the glyphs are plain squares: at this size
     // they would hide the new board, so the banner is left out.
-    if (age >= kLevelBannerMs || font->texture == 0 || !glIsTexture(font->texture))
+    if (age >= kLevelBannerMs || !font->HasPicture())
         return;
     const float t = static_cast<float>(age) / static_cast<float>(kLevelBannerMs);
     const float size = S * (2.0f + 1.5f * t);

@@ -148,6 +148,35 @@ int cLevel::Move(cVec2& position, std::int8_t dx, std::int8_t dy, cVec2 speed, i
     return result | kStopped;
 }
 
+void cLevel::Snapshot(cLevelSnapshot& snapshot) const
+{
+    std::memcpy(snapshot.board.data(), board, kBoardSize);
+    snapshot.ballActive = ballActive;
+    const auto list = [](const cFlameNode* node, std::array<cTile, kBoardSize>& tiles, int& count) {
+        for (count = 0; node && count < kBoardSize; node = node->next)
+            tiles[count++] = {node->col, node->row};
+    };
+    list(flames, snapshot.burning, snapshot.burningCount);
+    list(putOut, snapshot.putOut, snapshot.putOutCount);
+}
+
+void cLevel::Restore(const cLevelSnapshot& snapshot)
+{
+    Clear();
+    std::memcpy(board, snapshot.board.data(), kBoardSize);
+    ballActive = snapshot.ballActive;
+    const auto list = [](cFlameNode*& head, const std::array<cTile, kBoardSize>& tiles, int count) {
+        cFlameNode** tail = &head;
+        for (int i = 0; i < count; ++i) {
+            *tail = new cFlameNode{tiles[i].col, tiles[i].row, nullptr};
+            tail = &(*tail)->next;
+        }
+    };
+    list(flames, snapshot.burning, snapshot.burningCount);
+    list(putOut, snapshot.putOut, snapshot.putOutCount);
+    flameCount = static_cast<std::uint8_t>(snapshot.burningCount);
+}
+
 void cLevel::PutOut(int column, int row)
 {
     cFlameNode* node = new cFlameNode{static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row), nullptr};

@@ -9,12 +9,16 @@
 // it rolls over. Move is the one place these rules are written; the playing
 // screen and the level solver both step pieces through it.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
 constexpr int kBoardColumns = 16;
 constexpr int kBoardRows = 12;
 constexpr int kBoardSize = kBoardColumns * kBoardRows;
+// Travel of a sliding piece, tiles per millisecond along its direction: 20
+// tiles a second.
+constexpr float kSlideSpeed = 0.02f;
 
 // A piece position: x = column, y = row; whole numbers at rest.
 struct cVec2 {
@@ -26,6 +30,22 @@ struct cFlameNode {
     std::uint8_t col = 0;
     std::uint8_t row = 0;
     cFlameNode* next = nullptr;
+};
+
+// A tile of the board by column and row.
+struct cTile {
+    std::uint8_t col = 0;
+    std::uint8_t row = 0;
+};
+
+// Everything of a level that play changes: the board, the active piece and
+// both flame lists in their order. Fixed room for every tile, so that taking
+// one allocates nothing.
+struct cLevelSnapshot {
+    std::array<char, kBoardSize> board{};
+    std::uint8_t ballActive = 1;
+    int burningCount = 0, putOutCount = 0;
+    std::array<cTile, kBoardSize> burning{}, putOut{};
 };
 
 class cLevel {
@@ -73,6 +93,11 @@ public:
     // piece came to rest (its letter is written on its tile) plus kFlamePutOut
     // when the ball put out a flame during this call.
     int Move(cVec2& position, std::int8_t dx, std::int8_t dy, cVec2 speed, int elapsed);
+
+    // The level as it stands, and back to a position taken before: the
+    // flame lists come back in the order they had.
+    void Snapshot(cLevelSnapshot& snapshot) const;
+    void Restore(const cLevelSnapshot& snapshot);
 
     // Unlinks and frees the burning flame at (column, row).
     void RemoveFlame(int column, int row);

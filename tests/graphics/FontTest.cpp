@@ -152,7 +152,7 @@ TEST_F(FontTest, PrintedTextShowsTheGlyphCellsOfThePicture)
     picture.Fill(2 * 16 + 4, 10 * 16 + 4, 8, 8, 255, 255, 255);
     folder.Write("textures/Font.jpg", EncodeJpeg(picture));
     cFont font("textures/Font.jpg");
-    ASSERT_TRUE(glIsTexture(font.texture));
+    ASSERT_TRUE(glIsTexture(font.texture.Gl()));
 
     // One unit is 100 pixels; the origin in the window's lower left part.
     int w = GlTestContext::Width(), h = GlTestContext::Height();
@@ -208,7 +208,7 @@ TEST_F(FontTest, CutSquaresShowTheSamePixelsAsWholeSquares)
     lightUp(222, 2, 14, 28, 3, 255);  // ~ in set 1
     folder.Write("textures/Font.jpg", EncodeJpeg(picture));
     cFont font("textures/Font.jpg", true);
-    ASSERT_TRUE(glIsTexture(font.texture));
+    ASSERT_TRUE(glIsTexture(font.texture.Gl()));
 
     struct Case {
         const char* name;
@@ -258,7 +258,7 @@ TEST_F(FontTest, CutSquaresShowTheSamePixelsAsWholeSquares)
             for (const char* line : lines) {
                 if (whole) {
                     // The glyph lists: every square whole.
-                    glBindTexture(GL_TEXTURE_2D, font.texture);
+                    font.texture.Bind();
                     glPushMatrix();
                     glTranslatef(-0.3125f * static_cast<float>(std::strlen(line)), 0.0f, 0.0f);
                     glListBase(font.listBase + set * 128 - 32);
@@ -310,7 +310,7 @@ TEST_F(FontTest, AnEmptyFontFreesNothingAndALoadedOneFreesItsOwn)
     glBindTexture(GL_TEXTURE_2D, otherTexture);
     {
         cFont empty;
-        EXPECT_EQ(empty.texture, 0u);
+        EXPECT_FALSE(empty.HasPicture());
         EXPECT_EQ(empty.listBase, 0u);
     }
     EXPECT_TRUE(glIsList(otherList));
@@ -321,7 +321,7 @@ TEST_F(FontTest, AnEmptyFontFreesNothingAndALoadedOneFreesItsOwn)
     {
         cFont font("textures/Font.jpg", true);
         base = font.listBase;
-        texture = font.texture;
+        texture = font.texture.Gl();
         EXPECT_TRUE(glIsList(base));
         EXPECT_TRUE(glIsList(base + 255));
         EXPECT_TRUE(glIsTexture(texture));
@@ -334,7 +334,8 @@ TEST_F(FontTest, AnEmptyFontFreesNothingAndALoadedOneFreesItsOwn)
     {
         cFont font("textures/Nothing.jpg");
         base = font.listBase;
-        EXPECT_EQ(font.texture, static_cast<GLuint>(-1));
+        EXPECT_FALSE(font.HasPicture());
+        EXPECT_EQ(font.texture.Name(), -1);
         EXPECT_TRUE(glIsList(base));
     }
     EXPECT_FALSE(glIsList(base));

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -149,6 +152,47 @@ TEST(Solver, GivesUpBeyondTheStateLimit)
     EXPECT_EQ(5u, solution.states);
     options.maxStates = 1'000'000;
     EXPECT_EQ(eSolveStatus::Solved, SolveLevel(record.data(), options).status);
+}
+
+// An open board with many flames, one of them walled in: every position
+// would be searched, far more than a test can wait for.
+std::string EndlessBoard()
+{
+    return Board({"F#.F....F....F..", "#...............", "..F....F....F...", ".B..............", "....F....F....F.",
+                  kOpen, "..F....F....F...", kOpen, "....F....F....F.", kOpen, "..F....F.....C..", kOpen});
+}
+
+TEST(Solver, StopsWhenAskedToFromAnotherThread)
+{
+    const std::string record = EndlessBoard();
+    cSolveOptions options;
+    options.maxStates = 3'000'000;
+    {
+        // Asked before it starts, a search expands nothing.
+        std::stop_source source;
+        source.request_stop();
+        options.stop = source.get_token();
+        EXPECT_EQ(eSolveStatus::Cancelled, SolveLevel(record.data(), options).status);
+        EXPECT_EQ(eSolveStatus::Cancelled, AnalyseLevel(record.data(), options).status);
+        options.freeSwitches = true;
+        cSolution solution = SolveLevel(record.data(), options);
+        EXPECT_EQ(eSolveStatus::Cancelled, solution.status);
+        EXPECT_EQ(1u, solution.states);
+    }
+    for (bool analyse : {false, true}) {
+        // Asked while it runs: without the stop it would run to its limit.
+        std::stop_source source;
+        options.stop = source.get_token();
+        std::atomic<int> status{-1};
+        std::thread worker([&] {
+            status = static_cast<int>(analyse ? AnalyseLevel(record.data(), options).status
+                                              : SolveLevel(record.data(), options).status);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        source.request_stop();
+        worker.join();
+        EXPECT_EQ(static_cast<int>(eSolveStatus::Cancelled), status.load()) << (analyse ? "analysis" : "search");
+    }
 }
 
 TEST(Solver, ReplayFailsForWrongOrOverlongSolutions)

@@ -80,9 +80,9 @@ std::vector<int> PixelOf(const cCamera& camera, double x, double y, double z)
 
 bool GameTest::WaitForBestSearch(const cGame& game)
 {
-    for (int i = 0; i < 2000 && !game.BestSearchDone(); ++i)
+    for (int i = 0; i < 2000 && !game.session.BestSearchDone(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return game.BestSearchDone();
+    return game.session.BestSearchDone();
 }
 
 std::unique_ptr<cGame> GameTest::StartAfresh(const std::string& set)

@@ -13,6 +13,7 @@
 
 #include "BoardText.h"
 #include "Clock.h"
+#include "Font.h"
 #include "GameFixture.h"
 #include "GlTestContext.h"
 #include "Keys.h"
@@ -33,7 +34,7 @@ std::string StateOf(const cGame& game)
     out << " out:";
     for (const cFlameNode* n = game.model.putOut; n; n = n->next)
         out << " " << int(n->col) << "," << int(n->row);
-    out << " moves " << game.moveCount;
+    out << " moves " << game.session.MoveCount();
     return out.str();
 }
 
@@ -80,48 +81,9 @@ double Luminance(const std::array<double, 3>& c) { return 0.299 * c[0] + 0.587 *
 // ---------------------------------------------------------------------------
 // Undo
 
-struct UndoCase {
-    const char* name;
-    const char* before; // keys played before the state that must come back
-    const char* after;  // keys played after it
-    int undos;          // presses of BackSpace and "u", alternately
-};
-
-void PrintTo(const UndoCase& c, std::ostream* out) { *out << c.name; }
-
-class Undo : public GameTest, public ::testing::WithParamInterface<UndoCase> {};
-
-TEST_P(Undo, BringsBackTheBoardThePiecesTheFlamesTheActivePieceAndTheCount)
-{
-    const UndoCase& c = GetParam();
-    WriteSet("Undo", {kUndoLevel, BoardText({"B.C............F"})});
-    auto game = Start("Undo");
-    Play(*game, c.before);
-    const std::string expected = StateOf(*game);
-    Play(*game, c.after);
-    for (int i = 0; i < c.undos; ++i) {
-        game->Keyboard(i % 2 ? 'u' : keys::BackSpace, 0, 0);
-        ClockAdvance(15);
-        game->Draw();
-    }
-    EXPECT_EQ(StateOf(*game), expected);
-    EXPECT_EQ(game->levelIndex, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Undo,
-    ::testing::Values(UndoCase{"a slide", "", "D", 1},
-                      UndoCase{"a switch", "D", "E", 1},
-                      UndoCase{"a slide of the crate after a switch", "E", "R", 1},
-                      UndoCase{"a slide that put out two flames", "", "R", 1},
-                      UndoCase{"every step back to the start", "", "RDERLE", 6},
-                      UndoCase{"more presses than steps stop at the start", "", "RD", 5},
-                      UndoCase{"a blocked push leaves the slide before it to undo", "", "DD", 1},
-                      UndoCase{"F2 is taken back", "RD", "2", 1},
-                      UndoCase{"after F2, back through the restart to the start", "", "RD2", 3},
-                      UndoCase{"at the level's start nothing happens", "", "", 1},
-                      UndoCase{"F2 at the level's start is nothing to take back", "", "2", 1}),
-    [](const ::testing::TestParamInfo<UndoCase>& info) { return "case" + std::to_string(info.index); });
+// The rules of undo, the count and the best count are the play session's,
+// tested without a window (tests/foundation/PlaySessionTest.cpp); these are
+// the keys that reach it and what the screen shows of it.
 
 TEST_F(GameTest, UndoIsIgnoredWhileAPieceSlidesAndFlamesPutOutBurnAgain)
 {
@@ -147,7 +109,7 @@ TEST_F(GameTest, UndoIsIgnoredWhileAPieceSlidesAndFlamesPutOutBurnAgain)
     // The flames burn again: the ball puts them out again.
     Push(*game, GLUT_KEY_RIGHT);
     EXPECT_EQ(game->model.flameCount, 1);
-    EXPECT_EQ(game->moveCount, 1);
+    EXPECT_EQ(game->session.MoveCount(), 1);
 }
 
 TEST_F(GameTest, TheLevelAfterTheNextHasNothingToUndo)
@@ -157,34 +119,13 @@ TEST_F(GameTest, TheLevelAfterTheNextHasNothingToUndo)
     Push(*game, GLUT_KEY_RIGHT);
     ASSERT_EQ(game->levelIndex, 1);
     const std::string start = StateOf(*game);
-    EXPECT_EQ(game->moveCount, 0);
+    EXPECT_EQ(game->session.MoveCount(), 0);
     game->Keyboard(keys::BackSpace, 0, 0);
     EXPECT_EQ(StateOf(*game), start);
 }
 
 // ---------------------------------------------------------------------------
 // The move count and the best count
-
-TEST_F(GameTest, TheCountHoldsSlidesThatMovedAPieceAndFollowsUndoAndRestart)
-{
-    WriteSet("Count", {kUndoLevel});
-    auto game = Start("Count");
-    EXPECT_EQ(game->moveCount, 0);
-    Play(*game, "U");   // the ball from row 1 to row 0
-    EXPECT_EQ(game->moveCount, 1);
-    Play(*game, "UUL"); // two pushes against the board's edge, then one that travels
-    EXPECT_EQ(game->moveCount, 2);
-    Play(*game, "E");   // a switch is not a slide
-    EXPECT_EQ(game->moveCount, 2);
-    Play(*game, "U");   // the crate: from row 3 to row 0
-    EXPECT_EQ(game->moveCount, 3);
-    game->Keyboard('u', 0, 0);
-    EXPECT_EQ(game->moveCount, 2);
-    Play(*game, "2");
-    EXPECT_EQ(game->moveCount, 0);
-    game->Keyboard('u', 0, 0);
-    EXPECT_EQ(game->moveCount, 2);
-}
 
 TEST_F(GameTest, TheBestCountIsTheSolversFewestPushesAndSolvingInItGivesTheBigBurst)
 {
@@ -200,7 +141,7 @@ TEST_F(GameTest, TheBestCountIsTheSolversFewestPushesAndSolvingInItGivesTheBigBu
     // The search runs on its own thread: wait for it without letting the
     // frames wait.
     EXPECT_TRUE(WaitForBestSearch(*game));
-    EXPECT_EQ(game->BestCount(), 1);
+    EXPECT_EQ(game->session.BestCount(), 1);
     Push(*game, GLUT_KEY_RIGHT);
     EXPECT_EQ(game->levelIndex, 1);
     // The first flame gets the small burst, the last the big one, which
@@ -211,7 +152,7 @@ TEST_F(GameTest, TheBestCountIsTheSolversFewestPushesAndSolvingInItGivesTheBigBu
     EXPECT_EQ(active(game->bursts), 1);
     EXPECT_EQ(active(game->bigBursts), 1);
     // The next level starts with its own count and search.
-    EXPECT_EQ(game->moveCount, 0);
+    EXPECT_EQ(game->session.MoveCount(), 0);
 }
 
 TEST_F(GameTest, ALevelSolvedInMoreSlidesThanTheBestGetsTheSmallBursts)
@@ -221,23 +162,11 @@ TEST_F(GameTest, ALevelSolvedInMoreSlidesThanTheBestGetsTheSmallBursts)
     folder.Write("Ini/Game.ini", ReadFile(CALBRA_DIST_DIR "/Ini/Game.ini"));
     auto game = Start("Best");
     ASSERT_TRUE(WaitForBestSearch(*game));
-    ASSERT_EQ(game->BestCount(), 1);
+    ASSERT_EQ(game->session.BestCount(), 1);
     Play(*game, "EDER"); // the crate out of the way first: two pushes
     EXPECT_EQ(game->levelIndex, 1);
     for (cParticleSystem* burst : game->bigBursts)
         EXPECT_FALSE(burst->IsActive());
-}
-
-TEST_F(GameTest, ASearchThatRunsOutOfPositionsShowsNoBest)
-{
-    WriteSet("Budget", {BoardText({"B.F.............", "C..............."}), kUndoLevel});
-    auto game = Start("Budget");
-    // The next level's search may visit a single position: too few.
-    game->bestSearchStates = 1;
-    Push(*game, GLUT_KEY_RIGHT);
-    ASSERT_EQ(game->levelIndex, 1);
-    ASSERT_TRUE(WaitForBestSearch(*game));
-    EXPECT_EQ(game->BestCount(), -1);
 }
 
 // ---------------------------------------------------------------------------
@@ -317,6 +246,21 @@ TEST_F(GameTest, TheLevelNumberGrowsAndFadesInTheMiddleWithinASecondAndAHalf)
     ASSERT_EQ(game->levelIndex, 1);
     Frame(*game, 0);
     EXPECT_GE(PixelAt(cx, cy)[2], 100);
+}
+
+TEST_F(GameTest, WithoutTheFontPictureTheLevelNumberIsLeftOut)
+{
+    // No Font.jpg: the glyphs would be plain squares over the board.
+    for (int n = 0; n < 6; ++n)
+        WritePicture("Floor" + std::to_string(n) + ".jpg", 30, 30, 30);
+    WriteSet("Banner", {BoardText({"B.F.............", "C..............."})});
+    auto game = Start("Banner");
+    ASSERT_FALSE(game->font->HasPicture());
+    Frame(*game, 0);
+    const auto atStart = PixelAt(GlTestContext::Width() / 2, GlTestContext::Height() / 2);
+    Frame(*game, 3000);
+    EXPECT_EQ(PixelAt(GlTestContext::Width() / 2, GlTestContext::Height() / 2), atStart)
+        << "the middle of the screen is the board's, at the start as later";
 }
 
 TEST_F(GameTest, TheLevelNumberGrowsWhileItFades)

@@ -2,6 +2,9 @@
 // callbacks drive it: keys, then frames against a frozen clock.
 #include <GL/freeglut.h>
 
+#include <filesystem>
+#include <utility>
+
 #include "GameFixture.h"
 #include "Progress.h"
 
@@ -9,6 +12,13 @@ namespace {
 
 int Plays(const std::string& file) { return AudioLog::Count(AudioOp::Play, file); }
 int Rewinds(const std::string& file) { return AudioLog::Count(AudioOp::Reset, file); }
+int AllPlays()
+{
+    int count = 0;
+    for (const AudioEvent& event : AudioLog::Events())
+        count += event.op == AudioOp::Play;
+    return count;
+}
 
 void ExpectAt(const cVec2& position, float x, float y)
 {
@@ -124,6 +134,45 @@ TEST_F(GameTest, AScriptedGameThroughASetEndsWithTheSetCompletedAndItsProgress)
     game.reset();
     EXPECT_EQ(ReadMaxLevel("Road"), 2);
     EXPECT_EQ(ReadLastLevel("Road"), 2);
+}
+
+// F2 brings back the level as the player first saw it, whatever became of
+// the set file since: removed, cut short, or another level saved there.
+TEST_F(GameTest, F2RestartsTheLevelAsItWasReadWhateverTheSetFileNowHolds)
+{
+    const std::string otherLevel = BoardText({"C.......B.......", "................", "...F....F....F.."});
+    const std::pair<const char*, std::string> cases[] = {
+        {"unchanged", ""},
+        {"removed", "-"},
+        {"cut short", RoadSet()[0].substr(0, 100)},
+        {"replaced", otherLevel + RoadSet()[1]},
+    };
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name);
+        WriteSet("Road", RoadSet());
+        auto game = Start("Road");
+        const std::string start(game->model.board, kBoardSize);
+        Push(*game, GLUT_KEY_RIGHT); // the first flame goes out
+        ASSERT_EQ(game->model.flameCount, 1);
+        if (file == "-")
+            std::filesystem::remove("Levels/Road.niv");
+        else if (!file.empty())
+            folder.Write("Levels/Road.niv", file);
+        const int soundsBefore = AllPlays();
+        game->SpecialKey(GLUT_KEY_F2, 0, 0);
+        Frame(*game, 15);
+        Frame(*game, 15);
+        EXPECT_EQ(std::string(game->model.board, kBoardSize), start);
+        ExpectAt(game->ballPos, 1, 1);
+        ExpectAt(game->cratePos, 3, 3);
+        EXPECT_EQ(game->model.flameCount, 2);
+        EXPECT_EQ(game->model.ballActive, 1);
+        EXPECT_EQ(game->levelIndex, 0);
+        EXPECT_FALSE(game->finished) << "the level is not solved by a failed read";
+        EXPECT_EQ(AllPlays(), soundsBefore) << "F2 stays silent";
+        game.reset();
+        EXPECT_EQ(ReadMaxLevel("Road"), 0);
+    }
 }
 
 TEST_F(GameTest, WhileAPieceSlidesOnlyTheCameraKeysAndEscapeAct)

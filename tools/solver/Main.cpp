@@ -163,6 +163,7 @@ bool SolveSet(const std::string& path, const std::vector<char>& bytes, const cOp
             line = "not fit for play: " + solution.problem;
             break;
         case eSolveStatus::TooLarge:
+        case eSolveStatus::Cancelled: // no stop is ever requested here
             allSolved = false;
             line = "given up after " + std::to_string(solution.states) + " states";
             break;

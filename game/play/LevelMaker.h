@@ -25,9 +25,9 @@
 #pragma once
 #include "Solver.h"
 
-#include <atomic>
 #include <cstdint>
 #include <set>
+#include <stop_token>
 #include <string>
 
 enum class eBoardShape {
@@ -90,8 +90,8 @@ public:
     void Avoid(const std::string& record, const cLevelFigures& figures);
 
     // Design n of the seed, which is then avoided too. The search ends
-    // early (with an empty record) once cancel becomes true.
-    cMadeLevel Make(int n, const std::atomic<bool>* cancel = nullptr);
+    // early, with an empty record, once a stop is requested.
+    cMadeLevel Make(int n, std::stop_token stop = {});
 
     // The level's figure lies in the aimed band.
     bool InBand(const cLevelFigures& figures) const;

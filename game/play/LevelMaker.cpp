@@ -138,7 +138,8 @@ struct cLevelMaker::cJudged {
 // stream of that design.
 class cLevelMaker::cRun {
 public:
-    cRun(const cLevelMaker& maker, std::uint64_t seed) : maker(maker), s(maker.settings), random(seed)
+    cRun(const cLevelMaker& maker, std::uint64_t seed, std::stop_token stop)
+        : maker(maker), s(maker.settings), random(seed), stop(std::move(stop))
     {
         if (s.shape == eBoardShape::Open) {
             s.column = s.row = 0;
@@ -152,9 +153,9 @@ public:
         else maxWalls = area;
     }
 
-    cMadeLevel Search(const std::atomic<bool>* cancel)
+    cMadeLevel Search()
     {
-        auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
+        auto cancelled = [this] { return stop.stop_requested(); };
         cMadeLevel made;
         std::string current;
         cJudged judged;
@@ -185,6 +186,7 @@ public:
             }
         }
         made.record = Simplify(bestRecord, best);
+        if (cancelled()) return {};
         made.figures = best.figures;
         made.score = best.score;
         return made;
@@ -194,6 +196,7 @@ private:
     const cLevelMaker& maker;
     cMakerSettings s;
     cRandom random;
+    std::stop_token stop;
     int area = 0;
     int maxWalls = 0;
 
@@ -231,6 +234,7 @@ private:
         if (maker.knownWalls.count(WallsOf(record))) return judged;
         cSolveOptions options;
         options.maxStates = s.maxStates;
+        options.stop = stop;
         judged.figures = AnalyseLevel(record.data(), options);
         const cLevelFigures& f = judged.figures;
         if (f.status != eSolveStatus::Solved) return judged;
@@ -408,12 +412,12 @@ void cLevelMaker::Avoid(const std::string& record, const cLevelFigures& figures)
     if (figures.status == eSolveStatus::Solved) knownShapes.insert(SolutionShape(figures.actions));
 }
 
-cMadeLevel cLevelMaker::Make(int n, const std::atomic<bool>* cancel)
+cMadeLevel cLevelMaker::Make(int n, std::stop_token stop)
 {
     // Each design draws from its own stream, so design n is the same
     // whatever count is asked for.
-    cRun run(*this, settings.seed * 0x100000001B3ull + static_cast<std::uint64_t>(n));
-    cMadeLevel made = run.Search(cancel);
+    cRun run(*this, settings.seed * 0x100000001B3ull + static_cast<std::uint64_t>(n), std::move(stop));
+    cMadeLevel made = run.Search();
     if (!made.record.empty()) Avoid(made.record, made.figures);
     return made;
 }

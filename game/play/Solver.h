@@ -12,6 +12,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ struct cSolveOptions {
     std::size_t maxStates = 4'000'000;
     // eStopKind bits: moves of these kinds are not made.
     unsigned forbidden = 0;
+    // A search checks this token at every position it expands and ends with
+    // eSolveStatus::Cancelled once a stop is requested, so that a search
+    // whose answer is no longer wanted stops within a few milliseconds. The
+    // default token never asks to stop.
+    std::stop_token stop;
 };
 
 enum class eSolveStatus {
@@ -47,6 +53,7 @@ enum class eSolveStatus {
     Unsolvable, // every reachable position was searched; none is solved
     Unfit,      // not one ball, one crate and at least one flame; see problem
     TooLarge,   // maxStates reached before an answer
+    Cancelled,  // the options' stop token asked the search to stop
 };
 
 struct cSolution {
@@ -107,7 +114,8 @@ struct cLevelFigures {
 // Searches every position reachable from the start of a 192-byte level
 // record (up to options.maxStates positions, counting each with either piece
 // active) and gives its figures. With status TooLarge the figures are
-// unknown (-1 and 0); with Unsolvable every position is dead.
+// unknown (-1 and 0), and likewise with Cancelled; with Unsolvable every
+// position is dead.
 cLevelFigures AnalyseLevel(const char* record, const cSolveOptions& options = {});
 
 // The figures in one line, for authors: "23 moves (18 slides, 4 switches),

@@ -5,11 +5,12 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace {
 
-// The game's travel speed, tiles per millisecond.
-const cVec2 kSpeed{0.02f, 0.02f};
+// The game's travel speed.
+const cVec2 kSpeed{kSlideSpeed, kSlideSpeed};
 // One call of this many milliseconds carries a piece further than the board
 // is wide, so a single Move ends every push.
 constexpr int kLongStep = 1000;
@@ -107,8 +108,8 @@ constexpr std::uint8_t kFlameOut = 2;
 
 class cSearch {
 public:
-    cSearch(const char* record, bool freeSwitches, unsigned forbidden = 0)
-        : freeSwitches(freeSwitches), forbidden(forbidden)
+    cSearch(const char* record, bool freeSwitches, std::stop_token stop, unsigned forbidden = 0)
+        : freeSwitches(freeSwitches), forbidden(forbidden), stop(std::move(stop))
     {
         for (int i = 0; i < kBoardSize; ++i) {
             char tile = record[i];
@@ -129,6 +130,11 @@ public:
         table.Add(start, cStateTable::kNone, 0);
         const int moveCount = freeSwitches ? 8 : 5;
         for (std::uint32_t next = 0; next < table.states.size(); ++next) {
+            if (stop.stop_requested()) {
+                solution.status = eSolveStatus::Cancelled;
+                solution.states = table.states.size();
+                return solution;
+            }
             const cState state = table.states[next];
             MakeRecord(state);
             for (int move = 0; move < moveCount; ++move) {
@@ -165,6 +171,11 @@ public:
         std::vector<std::uint8_t> edgeFlags;
         std::vector<std::uint8_t> edgeMove;
         for (std::uint32_t next = 0; next < table.states.size(); ++next) {
+            if (stop.stop_requested()) {
+                figures.status = eSolveStatus::Cancelled;
+                figures.positions = table.states.size();
+                return;
+            }
             const cState state = table.states[next];
             if (!state.NoFlame()) {
                 MakeRecord(state);
@@ -302,6 +313,7 @@ public:
 private:
     bool freeSwitches;
     unsigned forbidden;
+    std::stop_token stop;
     char fixedTiles[kBoardSize];
     std::vector<int> flameTiles;
     cState start;
@@ -451,7 +463,7 @@ cSolution SolveLevel(const char* record, const cSolveOptions& options)
         unfit.problem = problem;
         return unfit;
     }
-    cSearch search(record, options.freeSwitches, options.forbidden);
+    cSearch search(record, options.freeSwitches, options.stop, options.forbidden);
     return search.Run(options.maxStates);
 }
 
@@ -464,12 +476,19 @@ cLevelFigures AnalyseLevel(const char* record, const cSolveOptions& options)
         return figures;
     }
     for (int i = 0; i < kBoardSize; ++i) figures.flames += record[i] == 'F';
-    cSearch search(record, false);
+    cSearch search(record, false, options.stop);
     search.Analyse(options.maxStates, figures);
     if (figures.status != eSolveStatus::Solved) return figures;
     cSolveOptions pushes = options;
     pushes.freeSwitches = true;
-    figures.fewestPushes = SolveLevel(record, pushes).Pushes();
+    const cSolution fewest = SolveLevel(record, pushes);
+    if (fewest.status == eSolveStatus::Cancelled) {
+        cLevelFigures cancelled;
+        cancelled.status = eSolveStatus::Cancelled;
+        cancelled.flames = figures.flames;
+        return cancelled;
+    }
+    figures.fewestPushes = fewest.Pushes();
     int switches = 0;
     for (eAction action : figures.actions) switches += action == eAction::Switch;
     figures.difficulty = DifficultyFigure({figures.randomKeys, figures.fewestPushes, switches,
@@ -486,6 +505,7 @@ std::string FormatFigures(const cLevelFigures& figures)
     switch (figures.status) {
     case eSolveStatus::Unfit: return "not fit for play: " + figures.problem;
     case eSolveStatus::TooLarge: return "given up after " + count(figures.positions, "position", "positions");
+    case eSolveStatus::Cancelled: return "search stopped";
     case eSolveStatus::Unsolvable:
         return "no solution, " + count(figures.positions, "position", "positions") + " searched";
     case eSolveStatus::Solved: break;
