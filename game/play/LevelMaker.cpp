@@ -184,6 +184,9 @@ public:
                     best = judged;
                 }
             }
+            if (s.firstInBand && Aimed() && step >= kFirstInBandSteps && maker.InBand(best.figures) &&
+                (best.figures.deadPositions > 0 || best.figures.crateNeeded))
+                break;
         }
         made.record = Simplify(bestRecord, best);
         if (cancelled()) return {};

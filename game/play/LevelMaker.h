@@ -62,7 +62,12 @@ struct cMakerSettings {
     double minDifficulty = -1, maxDifficulty = -1;
     // Slides beyond which an aimed level loses score (0: no limit).
     int maxSlides = 0;
+    // An aimed search ends at the first design in the band that has a trap
+    // or needs the crate, once it has tried kFirstInBandSteps changes: the
+    // game's fresh levels, which must come quickly.
+    bool firstInBand = false;
 };
+constexpr int kFirstInBandSteps = 30;
 
 // Limits of the settings the maker accepts.
 constexpr int kMaxMakerFlames = 40;

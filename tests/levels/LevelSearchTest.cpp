@@ -1,6 +1,8 @@
 // calbra-level-search as the level designer runs it: the same seed gives the
 // same designs, byte for byte, and every design it prints is a solvable level
 // whose figures are the solver's.
+#include "Difficulty.h"
+#include "FreshLevels.h"
 #include "LevelMaker.h"
 #include "LevelText.h"
 #include "RunProgram.h"
@@ -185,4 +187,37 @@ TEST(LevelSearch, DrawsBoardsOfEachShape)
     for (int row = 2; row < 10; ++row)
         for (int column = 3; column < 13; ++column) sparseWalls += sparse[row * 16 + column] == 'W';
     EXPECT_LE(sparseWalls, 80 / 12);
+}
+
+TEST(FreshLevels, EachBandHasASetThatGrowsALevelAtATimeWithoutRepeats)
+{
+    for (int band = 0; band < kDifficultyBands; ++band) EXPECT_EQ(band, FreshBand(FreshSetName(band)));
+    EXPECT_EQ("Fresh 1 Easy", FreshSetName(0));
+    EXPECT_EQ(-1, FreshBand("1 First Steps"));
+    TempGameFolder folder;
+    // A stopped search writes nothing.
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_FALSE(GrowFreshSet(0, stopped.get_token()));
+    EXPECT_FALSE(folder.Exists("Levels/Fresh 1 Easy.niv"));
+    // Two levels made one after the other, the worker waited for.
+    {
+        cFreshGrower grower;
+        grower.Want(0, 2);
+        grower.Wait();
+        EXPECT_TRUE(grower.Idle());
+    }
+    const std::string set = folder.Read("Levels/Fresh 1 Easy.niv");
+    ASSERT_EQ(2u * 192, set.size());
+    std::vector<std::string> shapes;
+    for (int i = 0; i < 2; ++i) {
+        const std::string record = set.substr(i * 192, 192);
+        cLevelFigures figures = AnalyseLevel(record.data());
+        ASSERT_EQ(eSolveStatus::Solved, figures.status) << i;
+        EXPECT_GE(figures.difficulty, kDifficultyBandTable[0].minimum) << i;
+        EXPECT_LE(figures.difficulty, kDifficultyBandTable[0].maximum) << i;
+        shapes.push_back(SolutionShape(figures.actions));
+    }
+    EXPECT_NE(WallsOf(set.substr(0, 192)), WallsOf(set.substr(192, 192)));
+    EXPECT_NE(shapes[0], shapes[1]);
 }

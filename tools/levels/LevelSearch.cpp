@@ -43,6 +43,8 @@ const char kUsage[] =
     "  --band NAME        one of the four bands the game offers for fresh levels:\n"
     "%s"
     "  --max-slides N     an aimed level loses score for each slide beyond N (default none)\n"
+    "  --first-in-band    end an aimed search at the first design in the band with a trap or\n"
+    "                     the crate needed (quick: the game's fresh levels search this way)\n"
     "  --avoid FILE       reject designs with the walls or the solution shape of a level of\n"
     "                     FILE (a .niv set or a design file); may be given more than once\n"
     "  --max-states N     positions searched per level before it counts as too large (default 150000)\n"
@@ -196,7 +198,8 @@ std::string ParseArguments(int argc, char** argv, cArguments& arguments)
         } else if (arg == "--avoid") {
             if (i + 1 >= argc) problem = "--avoid needs a file";
             else arguments.avoid.push_back(argv[++i]);
-        } else if (arg == "--traps") settings.traps = true;
+        } else if (arg == "--first-in-band") settings.firstInBand = true;
+        else if (arg == "--traps") settings.traps = true;
         else if (arg == "--crate") settings.crate = true;
         else if (arg == "--keep-walls") settings.keepWalls = true;
         else if (arg == "--template") {
