@@ -152,3 +152,32 @@ long long FileSize(const std::string& path)
     if (::stat(ResolvePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     return static_cast<long long>(st.st_size);
 }
+
+std::string ReadFileUpTo(const std::string& path, long long limit, std::string& bytes)
+{
+    bytes.clear();
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return "is a folder";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return "cannot read";
+    // One byte beyond the limit tells a file that is too large.
+    bytes.resize(static_cast<std::size_t>(limit) + 1);
+    std::size_t total = 0;
+    while (total < bytes.size()) {
+        std::size_t got = std::fread(bytes.data() + total, 1, bytes.size() - total, file);
+        if (got == 0) break;
+        total += got;
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        bytes.clear();
+        return "cannot read";
+    }
+    if (static_cast<long long>(total) > limit) {
+        bytes.clear();
+        return "too large";
+    }
+    bytes.resize(total);
+    return "";
+}

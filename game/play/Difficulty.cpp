@@ -21,24 +21,24 @@ double RandomPlayerExpectedKeys(const cPositionGraph& graph)
     if (solved[0]) return 0;
     // chance[i]: the chance to solve the level from position i within k
     // presses, for k = 0, 1, ... kRandomAttemptKeys. A key that changes
-    // nothing leaves the player where it is.
+    // nothing leaves the player where it is. Solved positions keep the
+    // chance 1, so only the others are stepped.
     std::vector<double> chance(count), next(count);
-    for (std::size_t i = 0; i < count; ++i) chance[i] = solved[i] ? 1.0 : 0.0;
+    std::vector<std::uint32_t> open;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        chance[i] = next[i] = solved[i] ? 1.0 : 0.0;
+        if (!solved[i]) open.push_back(i);
+    }
     const double pick = 1.0 / kRandomPlayerKeys;
     // Expected presses of one attempt: the sum over k < limit of the chance
     // that the attempt has not ended after k presses.
     double attemptKeys = 0;
     for (int k = 0; k < kRandomAttemptKeys; ++k) {
         attemptKeys += 1.0 - chance[0];
-        for (std::size_t i = 0; i < count; ++i) {
-            if (solved[i]) {
-                next[i] = 1.0;
-                continue;
-            }
-            double sum = 0;
+        for (std::uint32_t i : open) {
             const std::uint32_t first = edgeStart[i], last = edgeStart[i + 1];
+            double sum = (kRandomPlayerKeys - static_cast<int>(last - first)) * chance[i];
             for (std::uint32_t e = first; e < last; ++e) sum += chance[edgeTarget[e]];
-            sum += (kRandomPlayerKeys - static_cast<int>(last - first)) * chance[i];
             next[i] = sum * pick;
         }
         chance.swap(next);

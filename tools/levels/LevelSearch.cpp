@@ -6,18 +6,19 @@
 //
 // Everything follows from the seed: the same arguments print the same bytes.
 #include "Difficulty.h"
+#include "Files.h"
 #include "Level.h"
 #include "LevelMaker.h"
 #include "LevelText.h"
 #include "SetFile.h"
 #include "Solver.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -72,36 +73,13 @@ void PrintUsage(std::FILE* to)
 // Design files and sets read are at most this large.
 constexpr long long kMaxDesignBytes = 64ll << 20;
 
-// A file's bytes, at most limit of them; the reason when it cannot be read
-// or holds more.
-std::string ReadSmallFile(const std::string& path, long long limit, std::string& bytes)
-{
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return path + ": is a folder";
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return path + ": cannot read";
-    bytes.assign(static_cast<std::size_t>(limit) + 1, '\0');
-    std::size_t total = 0;
-    while (total < bytes.size()) {
-        std::size_t got = std::fread(bytes.data() + total, 1, bytes.size() - total, file);
-        if (got == 0) break;
-        total += got;
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return path + ": cannot read";
-    if (static_cast<long long>(total) > limit) return path + ": too large (at most " + std::to_string(limit) + " bytes)";
-    bytes.resize(total);
-    return "";
-}
-
 // The levels of a .niv set or of a design file.
 std::string ReadLevels(const std::string& path, std::vector<std::string>& records)
 {
     std::string bytes;
     const bool set = path.size() >= 4 && path.compare(path.size() - 4, 4, ".niv") == 0;
-    std::string problem = ReadSmallFile(path, set ? kMaxSetLevels * kBoardSize : kMaxDesignBytes, bytes);
-    if (!problem.empty()) return problem;
+    std::string problem = ReadFileUpTo(path, set ? kMaxSetLevels * kBoardSize : kMaxDesignBytes, bytes);
+    if (!problem.empty()) return path + ": " + problem;
     if (set) {
         for (std::size_t at = 0; at + kBoardSize <= bytes.size(); at += kBoardSize)
             records.push_back(bytes.substr(at, kBoardSize));

@@ -1,6 +1,7 @@
 // calbra-solve: tells for each level of one or more level-set files whether
 // it can be solved, with a shortest solution and its length.
 #include "Clock.h"
+#include "Files.h"
 #include "Level.h"
 #include "SetFile.h"
 #include "Solver.h"
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -182,26 +182,14 @@ bool SolveSet(const std::string& path, const std::vector<char>& bytes, const cOp
 // when it cannot (a folder, a file too large or endless, unreadable).
 std::string ReadSet(const std::string& path, std::vector<char>& bytes)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return "is a folder, not a level set";
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return "cannot read";
-    constexpr std::size_t kMaxBytes = static_cast<std::size_t>(kMaxSetLevels) * kBoardSize;
-    // One byte beyond the largest set tells a file that is too large.
-    bytes.resize(kMaxBytes + 1);
-    std::size_t total = 0;
-    while (total < bytes.size()) {
-        std::size_t got = std::fread(bytes.data() + total, 1, bytes.size() - total, file);
-        if (got == 0) break;
-        total += got;
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return "cannot read";
-    if (total > kMaxBytes)
+    std::string text;
+    std::string problem = ReadFileUpTo(path, kMaxSetLevels * kBoardSize, text);
+    if (problem == "is a folder") return "is a folder, not a level set";
+    if (problem == "too large")
         return "too large for a level set (at most " + std::to_string(kMaxSetLevels) + " levels of " +
                std::to_string(kBoardSize) + " bytes)";
-    bytes.resize(total);
+    if (!problem.empty()) return problem;
+    bytes.assign(text.begin(), text.end());
     return "";
 }
 
