@@ -1,6 +1,5 @@
 #include "EffectImpostor.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -9,46 +8,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "Framebuffers.h"
+
 namespace {
 
-// The framebuffer calls, looked up from the driver when the first impostor
-// is made (the library need not export them).
-PFNGLGENFRAMEBUFFERSEXTPROC genFramebuffers = nullptr;
-PFNGLDELETEFRAMEBUFFERSEXTPROC deleteFramebuffers = nullptr;
-PFNGLBINDFRAMEBUFFEREXTPROC bindFramebuffer = nullptr;
-PFNGLFRAMEBUFFERTEXTURE2DEXTPROC framebufferTexture2D = nullptr;
-PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC checkFramebufferStatus = nullptr;
-
-bool LookUpFramebufferCalls()
-{
-    if (checkFramebufferStatus != nullptr)
-        return true;
-    genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSEXTPROC>(glutGetProcAddress("glGenFramebuffersEXT"));
-    deleteFramebuffers =
-        reinterpret_cast<PFNGLDELETEFRAMEBUFFERSEXTPROC>(glutGetProcAddress("glDeleteFramebuffersEXT"));
-    bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFEREXTPROC>(glutGetProcAddress("glBindFramebufferEXT"));
-    framebufferTexture2D =
-        reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DEXTPROC>(glutGetProcAddress("glFramebufferTexture2DEXT"));
-    const auto check =
-        reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC>(glutGetProcAddress("glCheckFramebufferStatusEXT"));
-    if (!genFramebuffers || !deleteFramebuffers || !bindFramebuffer || !framebufferTexture2D || !check)
-        return false;
-    checkFramebufferStatus = check;
-    return true;
-}
-
-// True when the space-separated extension list holds name as a whole word.
-bool HasExtension(const char* name)
-{
-    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (list == nullptr)
-        return false;
-    const std::size_t length = std::strlen(name);
-    for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + 1, name))
-        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
-            return true;
-    return false;
-}
+// The framebuffer calls: looked up when the first impostor was made, so
+// present wherever an impostor holds a framebuffer.
+const cFramebufferCalls& Calls() { return *FramebufferCalls(); }
 
 float Dot(const float* m, int row, const cVector3& p)
 {
@@ -62,7 +28,7 @@ cEffectImpostor::~cEffectImpostor() { Destroy(); }
 bool cEffectImpostor::Create(int size)
 {
     Destroy();
-    if (size <= 0 || !HasExtension("GL_EXT_framebuffer_object") || !LookUpFramebufferCalls())
+    if (size <= 0 || FramebufferCalls() == nullptr)
         return false;
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
@@ -78,12 +44,12 @@ bool cEffectImpostor::Create(int size)
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
 
     GLuint name = 0;
-    genFramebuffers(1, &name);
+    Calls().genFramebuffers(1, &name);
     framebuffer = name;
-    bindFramebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
-    framebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture.Gl(), 0);
-    const GLenum status = checkFramebufferStatus(GL_FRAMEBUFFER_EXT);
-    bindFramebuffer(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(boundFramebuffer));
+    Calls().bindFramebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
+    Calls().framebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture.Gl(), 0);
+    const GLenum status = Calls().checkFramebufferStatus(GL_FRAMEBUFFER_EXT);
+    Calls().bindFramebuffer(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(boundFramebuffer));
     if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
         Destroy();
         return false;
@@ -97,7 +63,7 @@ void cEffectImpostor::Destroy()
 {
     if (framebuffer != 0) {
         GLuint name = framebuffer;
-        deleteFramebuffers(1, &name);
+        Calls().deleteFramebuffers(1, &name);
     }
     texture.Reset();
     framebuffer = 0;
@@ -216,7 +182,7 @@ void cEffectImpostor::DrawRegion(int columns, int rows, float left, float right,
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &boundFramebuffer);
     glPushAttrib(GL_VIEWPORT_BIT | GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
-    bindFramebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
+    Calls().bindFramebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
     glViewport(0, 0, columns, rows);
     glScissor(0, 0, columns, rows);
     glEnable(GL_SCISSOR_TEST);
@@ -253,7 +219,7 @@ void cEffectImpostor::DrawRegion(int columns, int rows, float left, float right,
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
-    bindFramebuffer(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(boundFramebuffer));
+    Calls().bindFramebuffer(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(boundFramebuffer));
     glPopAttrib();
 }
 
@@ -270,7 +236,7 @@ bool cEffectImpostor::FindLight(int columns, int rows, float& uLow, float& uHigh
         readBack.resize(bytes);
     GLint boundFramebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &boundFramebuffer);
-    bindFramebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
+    Calls().bindFramebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
@@ -278,7 +244,7 @@ bool cEffectImpostor::FindLight(int columns, int rows, float& uLow, float& uHigh
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
     glReadPixels(0, 0, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, readBack.data());
     glPopClientAttrib();
-    bindFramebuffer(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(boundFramebuffer));
+    Calls().bindFramebuffer(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(boundFramebuffer));
 
     const unsigned char cleared = blend == Blend::Adds ? 0 : 255;
     int iLow = INT_MAX, iHigh = INT_MIN, jLow = INT_MAX, jHigh = INT_MIN;

@@ -116,10 +116,11 @@ void cGame::LoadLevel(bool first)
                 finished = true;
                 return;
             }
-            // The end of the set: the last level read stays the one recorded.
+            // The end of the set: the last level read stays the one recorded,
+            // and the screen finishes as Escape would finish it.
             --levelIndex;
             setCompleted = true;
-            Keyboard(keys::Escape, 0, 0);
+            finished = true;
             return;
         }
         bool ball = false, crate = false;

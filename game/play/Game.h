@@ -109,12 +109,10 @@ public:
     // Scene building.
     void BuildBackdrop();
     void BuildScene();
-    // One quad, h high, on a side of the unit cell at the origin, facing out:
-    // west x = 0, east x = 1, south z = 1, north z = 0.
-    static void FaceWest(float h);
-    static void FaceEast(float h);
-    static void FaceSouth(float h);
-    static void FaceNorth(float h);
+    // The sides of a board cell: west x = 0, east x = 1, south z = 1, north z = 0.
+    enum eSide { kWest, kEast, kSouth, kNorth };
+    // One quad, h high, on a side of the unit cell at the origin, facing out.
+    static void Face(eSide side, float h);
 
     // Frame drawing: the board, the pieces, glows, flames and smoke.
     void DrawScene();

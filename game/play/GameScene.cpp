@@ -30,32 +30,32 @@ int LoadRandomPicture(const char* stem, int count)
     return LoadTexture(name, true, false);
 }
 
-enum Side { kWest, kEast, kSouth, kNorth };
+using eSide = cGame::eSide;
 
 // The four corners of one side of the unit cell whose corner is (x, 0, z),
 // h high, facing out of the cell, with the whole picture on it.
-void SideVertices(Side side, float x, float z, float h)
+void SideVertices(eSide side, float x, float z, float h)
 {
     switch (side) {
-    case kWest:
+    case cGame::kWest:
         Vertex(0.0f, 0.0f, x, h, z + 1.0f);
         Vertex(1.0f, 0.0f, x, h, z);
         Vertex(1.0f, 1.0f, x, 0.0f, z);
         Vertex(0.0f, 1.0f, x, 0.0f, z + 1.0f);
         break;
-    case kEast:
+    case cGame::kEast:
         Vertex(0.0f, 0.0f, x + 1.0f, h, z);
         Vertex(1.0f, 0.0f, x + 1.0f, h, z + 1.0f);
         Vertex(1.0f, 1.0f, x + 1.0f, 0.0f, z + 1.0f);
         Vertex(0.0f, 1.0f, x + 1.0f, 0.0f, z);
         break;
-    case kSouth:
+    case cGame::kSouth:
         Vertex(1.0f, 0.0f, x + 1.0f, h, z + 1.0f);
         Vertex(0.0f, 0.0f, x, h, z + 1.0f);
         Vertex(0.0f, 1.0f, x, 0.0f, z + 1.0f);
         Vertex(1.0f, 1.0f, x + 1.0f, 0.0f, z + 1.0f);
         break;
-    case kNorth:
+    case cGame::kNorth:
         Vertex(1.0f, 0.0f, x, h, z);
         Vertex(0.0f, 0.0f, x + 1.0f, h, z);
         Vertex(0.0f, 1.0f, x + 1.0f, 0.0f, z);
@@ -135,31 +135,32 @@ void cGame::BuildScene()
 
     // The floor: one picture repeated 4 x 3 times over the board, and the
     // slab's three outer sides in brick (the far side is never seen).
+    constexpr float kWidth = static_cast<float>(kBoardColumns), kDepth = static_cast<float>(kBoardRows);
     floorTexture.Reset(LoadRandomPicture("Floor", 6));
     floorList.Generate();
     glNewList(floorList.Name(), GL_COMPILE);
     glColor3f(1.0f, 1.0f, 1.0f);
     floorTexture.Bind();
     glBegin(GL_QUADS);
-    Vertex(0.0f, 0.0f, 16.0f, 0.0f, 0.0f);
+    Vertex(0.0f, 0.0f, kWidth, 0.0f, 0.0f);
     Vertex(4.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-    Vertex(4.0f, 3.0f, 0.0f, 0.0f, 12.0f);
-    Vertex(0.0f, 3.0f, 16.0f, 0.0f, 12.0f);
+    Vertex(4.0f, 3.0f, 0.0f, 0.0f, kDepth);
+    Vertex(0.0f, 3.0f, kWidth, 0.0f, kDepth);
     glEnd();
     brickTexture.Bind();
     glBegin(GL_QUADS);
     Vertex(0.0f, 1.0f, 0.0f, -0.5f, 0.0f);
-    Vertex(3.0f, 1.0f, 0.0f, -0.5f, 12.0f);
-    Vertex(3.0f, 0.0f, 0.0f, 0.01f, 12.0f);
+    Vertex(3.0f, 1.0f, 0.0f, -0.5f, kDepth);
+    Vertex(3.0f, 0.0f, 0.0f, 0.01f, kDepth);
     Vertex(0.0f, 0.0f, 0.0f, 0.01f, 0.0f);
-    Vertex(0.0f, 1.0f, 0.0f, -0.5f, 12.0f);
-    Vertex(4.0f, 1.0f, 16.0f, -0.5f, 12.0f);
-    Vertex(4.0f, 0.0f, 16.0f, 0.01f, 12.0f);
-    Vertex(0.0f, 0.0f, 0.0f, 0.01f, 12.0f);
-    Vertex(0.0f, 1.0f, 16.0f, -0.5f, 12.0f);
-    Vertex(3.0f, 1.0f, 16.0f, -0.5f, 0.0f);
-    Vertex(3.0f, 0.0f, 16.0f, 0.01f, 0.0f);
-    Vertex(0.0f, 0.0f, 16.0f, 0.01f, 12.0f);
+    Vertex(0.0f, 1.0f, 0.0f, -0.5f, kDepth);
+    Vertex(4.0f, 1.0f, kWidth, -0.5f, kDepth);
+    Vertex(4.0f, 0.0f, kWidth, 0.01f, kDepth);
+    Vertex(0.0f, 0.0f, 0.0f, 0.01f, kDepth);
+    Vertex(0.0f, 1.0f, kWidth, -0.5f, kDepth);
+    Vertex(3.0f, 1.0f, kWidth, -0.5f, 0.0f);
+    Vertex(3.0f, 0.0f, kWidth, 0.01f, 0.0f);
+    Vertex(0.0f, 0.0f, kWidth, 0.01f, kDepth);
     glEnd();
     glEndList();
 
@@ -192,10 +193,8 @@ void cGame::BuildScene()
     crateList.Generate();
     glNewList(crateList.Name(), GL_COMPILE);
     crateTexture.Bind();
-    FaceWest(1.0f);
-    FaceEast(1.0f);
-    FaceNorth(1.0f);
-    FaceSouth(1.0f);
+    for (eSide side : {kWest, kEast, kNorth, kSouth})
+        Face(side, 1.0f);
     glBegin(GL_QUADS);
     Vertex(1.0f, 0.0f, 1.0f, 1.0f, 0.0f);
     Vertex(0.0f, 0.0f, 0.0f, 1.0f, 0.0f);
@@ -213,31 +212,10 @@ void cGame::BuildScene()
     lastTime = timeGetTime();
 }
 
-void cGame::FaceWest(float h)
+void cGame::Face(eSide side, float h)
 {
     glBegin(GL_QUADS);
-    SideVertices(kWest, 0.0f, 0.0f, h);
-    glEnd();
-}
-
-void cGame::FaceEast(float h)
-{
-    glBegin(GL_QUADS);
-    SideVertices(kEast, 0.0f, 0.0f, h);
-    glEnd();
-}
-
-void cGame::FaceSouth(float h)
-{
-    glBegin(GL_QUADS);
-    SideVertices(kSouth, 0.0f, 0.0f, h);
-    glEnd();
-}
-
-void cGame::FaceNorth(float h)
-{
-    glBegin(GL_QUADS);
-    SideVertices(kNorth, 0.0f, 0.0f, h);
+    SideVertices(side, 0.0f, 0.0f, h);
     glEnd();
 }
 

@@ -154,6 +154,8 @@ public:
     {
     }
 
+    int identity() const override { return id; }
+
     void setRepeat(bool value) override
     {
         Note(AudioOp::Repeat, value);

@@ -111,6 +111,10 @@ public:
     virtual bool isPlaying() const = 0;
     // The file name as it was given when the stream was opened.
     virtual const std::string& fileName() const = 0;
+    // Which stream this is: 1, 2, ... in the order of opening, never given
+    // again (the audio record's `stream`). Unlike the stream's address, it
+    // tells a stream opened afresh from one whose memory it took over.
+    virtual int identity() const = 0;
 };
 
 // Opens the default sound output (SDL's choice, or SDL_AUDIODRIVER); empty

@@ -59,9 +59,11 @@ TEST(Programs, StartsProgramWithArgumentsUntouched)
     folder.Write("tool.sh", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/out.txt\"\n");
     ASSERT_EQ(0, ::system(("chmod +x " + folder.Path() + "/tool.sh").c_str()));
     ASSERT_TRUE(StartProgram("./TOOL.sh", {"a b", "$(touch pwned)", ";ls"}));
-    for (int i = 0; i < 200 && !folder.Exists("out.txt"); ++i) ::usleep(10000);
-    ::usleep(20000);
-    EXPECT_EQ("a b|$(touch pwned)|;ls|", folder.Read("out.txt"));
+    // The program runs on its own: wait (up to two seconds) until its file
+    // holds everything, however slowly it was written.
+    const std::string expected = "a b|$(touch pwned)|;ls|";
+    for (int i = 0; i < 200 && folder.Read("out.txt") != expected; ++i) ::usleep(10000);
+    EXPECT_EQ(expected, folder.Read("out.txt"));
     EXPECT_FALSE(folder.Exists("pwned"));
     EXPECT_FALSE(StartProgram("./missing-program", {}));
 }

@@ -553,8 +553,14 @@ protected:
                 pictures.push_back(
                     GlTestContext::ReadPixels(0, 0, GlTestContext::Width(), GlTestContext::Height()));
         }
-        if (after)
+        if (after) {
             *after = ReadGlState();
+            // Texture names differ from run to run: what must be the same is
+            // which of the game's pictures the frame left bound.
+            for (const cTexture* picture : {&game->ballTexture, &game->crateTexture})
+                if (picture->Valid() && after->texture == static_cast<GLint>(picture->Gl()))
+                    after->texture = picture == &game->ballTexture ? -2 : -3;
+        }
         return pictures;
     }
 

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -151,6 +152,29 @@ std::pair<unsigned, unsigned> Size(Display* display, Window window)
     if (!XGetWindowAttributes(display, window, &attributes))
         return {0, 0};
     return {static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height)};
+}
+
+// Processor time a process has used so far, in milliseconds (all its
+// threads, the renderer's among them); -1 once it is gone.
+long ProcessorMilliseconds(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The fields after the command name, which is in parentheses and may
+    // hold blanks: state is the 3rd field, utime and stime the 14th and 15th.
+    const std::size_t end = stat.rfind(')');
+    if (end == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(end + 2));
+    std::string field;
+    long user = 0, system = 0;
+    for (int n = 3; n <= 15 && fields >> field; ++n) {
+        if (n == 14)
+            user = std::stol(field);
+        if (n == 15)
+            system = std::stol(field);
+    }
+    return (user + system) * 1000 / sysconf(_SC_CLK_TCK);
 }
 
 // The game's window may go at any moment (that is what some tests wait
@@ -297,7 +321,12 @@ TEST_F(ProgramTest, ModesTheDisplayCannotGiveStillOpenTheGameWithinTheScreen)
         ASSERT_NE(window, 0u) << "no window; the game ended with code " << game.WaitForExit(0ms);
         EXPECT_TRUE(Eventually([&] { return Size(display, window) == std::pair<unsigned, unsigned>(c.width, c.height); }))
             << "the window is " << Size(display, window).first << " x " << Size(display, window).second;
-        std::this_thread::sleep_for(1000ms); // frames are drawn meanwhile
+        // Frames are drawn at this size for a while: until the game has spent
+        // a fifth of a second of processor time on them, however busy the
+        // machine is.
+        const long before = ProcessorMilliseconds(game.pid);
+        EXPECT_TRUE(Eventually([&] { return !game.Running() || ProcessorMilliseconds(game.pid) >= before + 200; }))
+            << "the game drew nothing";
         EXPECT_TRUE(game.Running()) << "the game ended, code " << game.WaitForExit(0ms);
         EXPECT_EQ(Size(display, window), (std::pair<unsigned, unsigned>(c.width, c.height))) << "the window did not keep its size";
         EXPECT_FALSE(folder.Exists("setup-ran"));

@@ -58,7 +58,7 @@ protected:
         // The menu music plays, as it does whenever the menu has been seen.
         OpenMusic(audioDevice, "./Music/menu.xm", music, settings->GetMusicVolume());
         ASSERT_TRUE(music);
-        menuMusic = music.get();
+        menuMusic = music->identity();
         AudioLog::Start();
     }
 
@@ -72,7 +72,7 @@ protected:
         SwitchStage();
     }
 
-    OutputStream* menuMusic = nullptr;
+    int menuMusic = 0; // the identity of the menu music stream
 };
 
 std::vector<std::string> PopPlays()
@@ -123,7 +123,7 @@ TEST_F(SwitchStageTest, EveryRowCreatesItsScreenWithItsMusicAndPlaysTheSwitchSou
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         OpenMusic(audioDevice, "./Music/menu.xm", music, settings->GetMusicVolume());
-        menuMusic = music.get();
+        menuMusic = music->identity();
         destruction = Destruction{};
         cStage* old = row.make();
         AudioLog::Clear();
@@ -141,12 +141,12 @@ TEST_F(SwitchStageTest, EveryRowCreatesItsScreenWithItsMusicAndPlaysTheSwitchSou
             ASSERT_EQ(opened.size(), 1u);
             EXPECT_TRUE(std::regex_match(opened[0], std::regex(row.musicOpened))) << opened[0];
             ASSERT_TRUE(music);
-            EXPECT_NE(music.get(), menuMusic) << "the music was opened afresh";
+            EXPECT_NE(music->identity(), menuMusic) << "the music was opened afresh";
             EXPECT_TRUE(music->isPlaying());
             EXPECT_TRUE(music->getRepeat());
         } else {
             EXPECT_TRUE(AudioLog::MusicOpened().empty());
-            EXPECT_EQ(music.get(), menuMusic);
+            EXPECT_EQ(music->identity(), menuMusic);
             EXPECT_TRUE(music->isPlaying());
             EXPECT_EQ(AudioLog::Count(AudioOp::Release, "./Music/menu.xm"), 0);
             EXPECT_EQ(AudioLog::Count(AudioOp::Reset, "./Music/menu.xm"), 0) << "the menu music was restarted";
