@@ -5,6 +5,9 @@
 // One pair of double quotes around a value is removed when it is read, so
 // "Name=" followed by a quoted text keeps the blanks inside the quotes.
 // A file that exists but cannot be read whole reads as missing.
+// A UTF-8 byte-order mark, CR LF or CR-only line ends and UTF-16 (with its
+// mark, or without one when the file begins with ASCII text) are read as
+// UTF-8 text with plain line ends; a write gives the file back in its form.
 // Paths are resolved without regard to case (see Files.h).
 #pragma once
 
@@ -29,7 +32,9 @@ int GetPrivateProfileIntA(const char* section, const char* key, int defaultValue
 // exists but cannot be read whole: the other keys in it would be lost.
 // Refused (false, nothing written): an empty section or key, a line break in
 // any of the three texts, ']' in the section, '=' in the key, a key starting
-// with '[', ';' or '#' - each would change the file's structure.
+// with '[', ';' or '#' - each would change the file's structure; into a
+// UTF-16 file, a text that is not UTF-8. Through a link, the file the link
+// leads to is replaced (beside itself) and the link stays.
 bool WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* fileName);
 
 // Lists the section names in file order, each ended by a zero byte, the list

@@ -250,4 +250,104 @@ TEST_F(IniTest, FileNameFoundWithoutRegardToCase)
     EXPECT_EQ("[Music]\nVolume=3\n", folder.Read("Ini/Options.ini"));
 }
 
+
+// The same options file in each form an editor may save it in. The first
+// section must be found, and a write must keep the file's form with one
+// section of each name: never a second [Options] after the first.
+struct FileFormCase {
+    const char* name;
+    std::string (*encode)(const std::string&);
+};
+
+void PrintTo(const FileFormCase& form, std::ostream* out) { *out << form.name; }
+
+std::string Crlf(const std::string& t)
+{
+    std::string out;
+    for (char c : t) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+std::string CrOnly(const std::string& t)
+{
+    std::string out = t;
+    for (char& c : out) c = c == '\n' ? '\r' : c;
+    return out;
+}
+std::string Utf16(const std::string& t, bool bigEndian, bool mark)
+{
+    std::string out = mark ? (bigEndian ? std::string("\xFE\xFF") : std::string("\xFF\xFE")) : std::string();
+    for (char c : t) {
+        out += bigEndian ? '\0' : c;
+        out += bigEndian ? c : '\0';
+    }
+    return out;
+}
+
+const FileFormCase kForms[] = {
+    {"Utf8Mark", [](const std::string& t) { return "\xEF\xBB\xBF" + t; }},
+    {"Utf8MarkCrlf", [](const std::string& t) { return "\xEF\xBB\xBF" + Crlf(t); }},
+    {"CrOnly", CrOnly},
+    {"Crlf", Crlf},
+    {"Utf16LEMark", [](const std::string& t) { return Utf16(Crlf(t), false, true); }},
+    {"Utf16BEMark", [](const std::string& t) { return Utf16(t, true, true); }},
+    {"Utf16LENoMark", [](const std::string& t) { return Utf16(t, false, false); }},
+};
+
+class IniFileFormTest : public ::testing::TestWithParam<FileFormCase> {
+protected:
+    TempGameFolder folder;
+};
+
+TEST_P(IniFileFormTest, FirstSectionIsReadAndAWriteKeepsTheFileForm)
+{
+    const FileFormCase& form = GetParam();
+    folder.Write("Ini/Test.ini", form.encode("[Options]\nResolution=640x480:0@0\n[Music]\nVolume=3\n"));
+    EXPECT_EQ("640x480:0@0", ReadString("Options", "Resolution"));
+    EXPECT_EQ(3, GetPrivateProfileIntA("Music", "Volume", 10, kFile));
+    EXPECT_EQ((std::vector<std::string>{"Options", "Music"}), SectionNames(260));
+
+    ASSERT_TRUE(WritePrivateProfileStringA("Options", "Resolution", "800x600:0@0", kFile));
+    ASSERT_TRUE(WritePrivateProfileStringA("Sound", "Volume", "4", kFile));
+    EXPECT_EQ(form.encode("[Options]\nResolution=800x600:0@0\n[Music]\nVolume=3\n[Sound]\nVolume=4\n"),
+              folder.Read("Ini/Test.ini"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, IniFileFormTest, ::testing::ValuesIn(kForms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IniTest, NamesOutsideAsciiSurviveAUtf16File)
+{
+    // "Théo" and a character beyond the first plane, in UTF-16LE with its mark.
+    const std::string utf16 = std::string("\xFF\xFE") + std::string("[\0S\0]\0\n\0K\0=\0T\0h\0\xE9\0o\0\x3D\xD8\x00\xDE\n\0", 26);
+    folder.Write("Ini/Test.ini", utf16);
+    EXPECT_EQ("Th\xC3\xA9o\xF0\x9F\x98\x80", ReadString("S", "K"));
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "Other", "1", kFile));
+    const std::string expected = utf16 + std::string("O\0t\0h\0e\0r\0=\0\x31\0\n\0", 16);
+    EXPECT_EQ(expected, folder.Read("Ini/Test.ini"));
+}
+
+// A progress file that is a link into a synced folder stays a link: the write
+// replaces the file it leads to, and a link that leads to a file not made yet
+// makes it there.
+TEST_F(IniTest, WriteThroughALinkReplacesItsTargetAndKeepsTheLink)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories("Synced");
+    folder.Write("Synced/Test.ini", "[S]\nK=1\n");
+    fs::create_symlink("../Synced/Test.ini", "Ini/Test.ini");
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "2", kFile));
+    EXPECT_TRUE(fs::is_symlink("Ini/Test.ini"));
+    EXPECT_EQ("[S]\nK=2\n", folder.Read("Synced/Test.ini"));
+    EXPECT_EQ(2, GetPrivateProfileIntA("S", "K", 0, kFile));
+
+    fs::create_symlink(fs::absolute("Synced/Later.ini"), "Ini/Later.ini");
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "3", "./Ini/Later.ini"));
+    EXPECT_TRUE(fs::is_symlink("Ini/Later.ini"));
+    EXPECT_EQ("[S]\nK=3\n", folder.Read("Synced/Later.ini"));
+    // Nothing but the two files and the links: no temporary file left behind.
+    size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator("Synced")) entries += entry.path().filename().string().find(".tmp-") == std::string::npos ? 1 : 100;
+    EXPECT_EQ(2u, entries);
+}
+
 } // namespace

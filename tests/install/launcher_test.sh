@@ -45,6 +45,16 @@ setup_in_game_folder() {
   done
 }
 
+# Links of the player's own, which no start may touch: one under a shipped
+# set's name, and one to a drive that is not mounted now. A link of ours to a
+# set that an update no longer ships is dropped.
+sets=("$prefix"/share/games/calbra/Levels/*.niv)
+theirs=$(basename "${sets[2]}")
+printf 'ELSEWHERE' > "$work/elsewhere.niv"
+ln -s "$work/elsewhere.niv" "$game/Levels/$theirs"
+ln -s /media/calbra-absent-drive/Holiday.niv "$game/Levels/Holiday.niv"
+ln -s "$prefix/share/games/calbra/Levels/Gone.niv" "$game/Levels/Gone.niv"
+
 "$prefix/games/calbra" &
 pids+=($!)
 xdotool search --sync --onlyvisible --name '^Calbra$' >/dev/null &
@@ -60,6 +70,10 @@ kill -0 "${pids[0]}" 2>/dev/null || fail "the game ended on its own"
 for ini in "$prefix"/share/games/calbra/Ini/*.ini; do
   [ -e "$game/Ini/$(basename "$ini")" ] || fail "effect definitions $(basename "$ini") missing"
 done
+[ "$(readlink "$game/Levels/$theirs")" = "$work/elsewhere.niv" ] || fail "the player's link under a shipped name was replaced"
+[ "$(readlink "$game/Levels/Holiday.niv")" = /media/calbra-absent-drive/Holiday.niv ] \
+  || fail "the player's link to a drive not mounted was dropped"
+[ ! -L "$game/Levels/Gone.niv" ] || fail "a link to a set no longer shipped was kept"
 other=$(ls "$prefix"/share/games/calbra/Levels/*.niv | sed -n 2p)
 [ -z "$other" ] || [ -L "$game/Levels/$(basename "$other")" ] || fail "shipped level sets not added"
 # The game can write its progress there.
@@ -88,6 +102,20 @@ kill "$setup"
 # The home page the game opens is the installed manual, linked into the folder.
 [ "$(readlink -f "$game/manual.html")" = "$(readlink -f "$prefix/share/doc/calbra/manual.html")" ] \
   || fail "the manual is not linked into the game folder"
+# A home that has become read-only after a first start still starts the game:
+# links that are right are left alone (ln and rm stand in for a read-only file
+# system here, since root may write anywhere).
+mkdir -p "$work/rofs"
+for tool in ln rm; do
+  printf '#!/bin/sh\necho "%s: Read-only file system" >&2\nexit 1\n' "$tool" > "$work/rofs/$tool"
+  chmod +x "$work/rofs/$tool"
+done
+rm -f "$game/Ini/Options.ini"
+PATH="$work/rofs:$PATH" timeout 20 "$prefix/games/calbra" 2>"$work/rofs.err" \
+  || fail "the launcher did not start the game on a read-only home: $(cat "$work/rofs.err")"
+setup=$(setup_in_game_folder 50)
+[ -n "$setup" ] || fail "the game did not start on a read-only home"
+kill "$setup"
 "$prefix/games/calbra" --help | grep -q -- '--setup' || fail "calbra --help does not tell about --setup"
 
 # Desktop integration: valid entries, icons, the level-set file type.

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "Jpeg.h"
 
 namespace fs = std::filesystem;
 
@@ -79,6 +82,47 @@ TEST_F(Maker, HelpTextThatDoesNotFitIsAnError) {
     std::ofstream(recipe) << text.str();
     EXPECT_NE(Run(recipe.string(), out), 0);
     EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(Maker, HelpKeysSitWhereTheRecipeSaysAndButtonsTakeTheirColours) {
+    // Three lines of a key table 300 pixels wide: a cap at the column's left,
+    // the same cap pushed to its right, next to its description, and the
+    // gamepad's A button, green.
+    fs::path recipe = dir / "keys.pic", out = dir / "keys.jpg";
+    std::ofstream(recipe) << "painter = help\nsize = 512 512\ntext.size = 20\nkeys.width = 300\n"
+                             "keys = [Esc] | Leave\ngap = 40\nkeys.align = right\nkeys = [Esc] | Leave\ngap = 40\n"
+                             "keys = {A} | Switch\n";
+    ASSERT_EQ(Run(recipe.string(), out), 0);
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    ASSERT_TRUE(pictures::ReadJpeg(out.string(), w, h, rgb));
+    const int left = 33, descriptions = left + 300; // the frame and margin of a 512 page
+    // Each band of rows holding a cap or a button left of the descriptions:
+    // its leftmost pixel, and whether it is green.
+    struct Band { int leftmost = 1 << 30; bool green = false; };
+    std::vector<Band> bands;
+    bool inBand = false;
+    const int inside = 24; // within the gold frame
+    for (int y = inside; y < h - inside; ++y) {
+        bool any = false;
+        for (int x = inside; x < descriptions; ++x) {
+            const unsigned char* p = &rgb[(size_t(y) * w + x) * 3];
+            const bool light = p[0] > 200 && p[1] > 200 && p[2] > 200;
+            const bool green = p[1] > p[0] + 60 && p[1] > p[2] + 60;
+            if (!light && !green) continue;
+            if (!inBand) bands.emplace_back();
+            inBand = any = true;
+            bands.back().leftmost = std::min(bands.back().leftmost, x);
+            bands.back().green = bands.back().green || green;
+        }
+        inBand = any;
+    }
+    ASSERT_EQ(bands.size(), 3u);
+    EXPECT_LT(bands[0].leftmost, left + 10) << "keys.align left";
+    EXPECT_GT(bands[1].leftmost, descriptions - 80) << "keys.align right";
+    EXPECT_GT(bands[2].leftmost, descriptions - 60);
+    EXPECT_FALSE(bands[0].green);
+    EXPECT_TRUE(bands[2].green) << "{A} is green";
 }
 
 } // namespace

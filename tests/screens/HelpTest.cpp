@@ -1,14 +1,18 @@
 // The help page: the wave moves 9 steps per second and comes back to the
 // same sheet after one period of 10 s, stays in range after any pause, and
-// only Enter, space or Escape leave.
+// only Enter, space or Escape leave. The page the build paints reads on the
+// rippling sheet: its title on a line of its own, all of it on the screen.
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "Clock.h"
 #include "GlTestContext.h"
 #include "Help.h"
 #include "ScreenFixture.h"
+#include "Texture.h"
 
 namespace {
 
@@ -94,5 +98,90 @@ TEST_F(HelpTest, LeavesOnlyOnEnterSpaceOrEscape)
         EXPECT_FALSE(help.finished);
         help.Keyboard(key, 0, 0);
         EXPECT_TRUE(help.finished);
+    }
+}
+
+namespace {
+
+// The page the build paints, recoloured: the title's ink red, every other
+// text (words, key caps, buttons, headings) green, the rest black. Ink is
+// what stands out from the dark panel; the title is the first band of rows
+// with ink from the top; the gold frame round the page is left out.
+std::string MarkedHelpPage()
+{
+    std::unique_ptr<cPicture> page(ReadJpeg(CALBRA_DIST_DIR "/textures/Texte.jpg"));
+    if (!page)
+        return {};
+    const int w = page->width, h = page->height;
+    auto ink = [&](int x, int row) { // row 0 at the top
+        const unsigned char* p = page->pixels + static_cast<std::size_t>(h - 1 - row) * page->rowLength + x * 3;
+        return std::max({p[0], p[1], p[2]}) >= 140;
+    };
+    const int x0 = w * 4 / 100, x1 = w - x0, y0 = h * 4 / 100, y1 = h - y0;
+    auto inkInRow = [&](int row) {
+        for (int x = x0; x < x1; ++x)
+            if (ink(x, row))
+                return true;
+        return false;
+    };
+    int titleTop = y0;
+    while (titleTop < y1 && !inkInRow(titleTop))
+        ++titleTop;
+    int titleBottom = titleTop;
+    while (titleBottom < y1 && inkInRow(titleBottom))
+        ++titleBottom;
+    TestImage marked(w, h);
+    for (int row = y0; row < y1; ++row)
+        for (int x = x0; x < x1; ++x)
+            if (ink(x, row)) {
+                const bool title = row >= titleTop && row < titleBottom;
+                marked.Fill(x, row, 1, 1, title ? 255 : 0, title ? 0 : 255, 0);
+            }
+    return EncodeJpeg(marked);
+}
+
+} // namespace
+
+// The painted page on the rippling sheet, at 640 x 480 (the shape of
+// 800 x 600): the wave bends the lines near the top by several lines of
+// text, yet at every step of it the title keeps a line of its own, and no
+// text runs off the screen.
+TEST_F(HelpTest, ThePaintedPageKeepsItsTitleClearAndStaysOnScreenThroughTheWave)
+{
+    const std::string marked = MarkedHelpPage();
+    ASSERT_FALSE(marked.empty()) << "the build paints textures/Texte.jpg";
+    folder.Write("textures/Texte.jpg", marked);
+    cHelp help(device, 1.0f);
+    const int w = GlTestContext::Width(), h = GlTestContext::Height();
+    // The rows of the screen the title's letters take, and a line of the
+    // body text (7 pixels at this size) above and below them, hold no other
+    // text: the title has a line of its own however the wave bends the sheet.
+    constexpr int kRoom = 7;
+    for (int step = 0; step < cHelp::kWaveSteps; step += 3) {
+        // 112 ms a step: the wave stands at this step.
+        const std::vector<unsigned char> rgb = FrameAt(help, kStartClock + static_cast<std::uint32_t>(step) * 112);
+        std::vector<int> titleInRow(h), textInRow(h);
+        int atEdge = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+                const bool title = p[0] > 150 && p[1] < 100 && p[2] < 100;
+                const bool text = p[1] > 150 && p[0] < 100 && p[2] < 100;
+                titleInRow[y] += title;
+                textInRow[y] += text;
+                atEdge += (title || text) && (x < 2 || y < 2 || x >= w - 2 || y >= h - 2);
+            }
+        int titlePixels = 0, textPixels = 0, textBeside = 0;
+        for (int y = 0; y < h; ++y) {
+            titlePixels += titleInRow[y];
+            textPixels += textInRow[y];
+            if (titleInRow[y] > 0)
+                for (int v = std::max(0, y - kRoom); v <= std::min(h - 1, y + kRoom); ++v)
+                    textBeside += textInRow[v];
+        }
+        EXPECT_GT(titlePixels, 100) << "step " << step;
+        EXPECT_GT(textPixels, 20 * titlePixels) << "step " << step;
+        EXPECT_EQ(textBeside, 0) << "step " << step << ": text on the title's line";
+        EXPECT_EQ(atEdge, 0) << "step " << step << ": text at the edge of the screen";
     }
 }
