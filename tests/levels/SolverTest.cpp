@@ -1,6 +1,7 @@
 // The level solver on small hand-made boards.
 #include "LevelText.h"
 #include "Solver.h"
+#include "WalledBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +12,6 @@
 #include <vector>
 
 namespace {
-
-// A record from up to 12 design rows; missing rows and columns are walls.
-std::string Board(std::vector<std::string> rows)
-{
-    std::string text = "level: test\n";
-    for (size_t r = 0; r < 12; ++r) {
-        std::string row = r < rows.size() ? rows[r] : "";
-        row.resize(16, '#');
-        text += row + "\n";
-    }
-    cDesignFile file = ParseDesigns(text);
-    EXPECT_TRUE(file.errors.empty()) << file.errors.front();
-    return file.levels.empty() ? std::string(192, 'V') : file.levels[0].record;
-}
 
 std::vector<eAction> Keys(const std::string& names)
 {
