@@ -22,12 +22,12 @@ double RandomPlayerExpectedKeys(const cPositionGraph& graph)
     // chance[i]: the chance to solve the level from position i within k
     // presses, for k = 0, 1, ... kRandomAttemptKeys. A key that changes
     // nothing leaves the player where it is. Solved positions keep the
-    // chance 1, so only the others are stepped.
+    // chance 1 and dead ones 0, so only the others are stepped.
     std::vector<double> chance(count), next(count);
     std::vector<std::uint32_t> open;
     for (std::uint32_t i = 0; i < count; ++i) {
         chance[i] = next[i] = solved[i] ? 1.0 : 0.0;
-        if (!solved[i]) open.push_back(i);
+        if (!solved[i] && !(graph.dead && (*graph.dead)[i])) open.push_back(i);
     }
     const double pick = 1.0 / kRandomPlayerKeys;
     // Expected presses of one attempt: the sum over k < limit of the chance

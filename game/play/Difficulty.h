@@ -45,6 +45,9 @@ struct cPositionGraph {
     const std::vector<std::uint32_t>* edgeStart = nullptr;
     const std::vector<std::uint32_t>* edgeTarget = nullptr;
     const std::vector<std::uint8_t>* solved = nullptr;
+    // Optional: true for the positions from which the level can no longer
+    // be solved (their chance stays 0, so they are not stepped).
+    const std::vector<std::uint8_t>* dead = nullptr;
 };
 
 // The random player's expected key presses to solve the level from the

@@ -288,9 +288,12 @@ public:
         figures.actions = ActionsOf(moves);
         figures.flameOrderForced = flameOrder[0] != kMixed && figures.flamePushes >= 2;
 
-        std::vector<std::uint8_t> solved(count);
-        for (std::uint32_t i = 0; i < count; ++i) solved[i] = toGo[i] == 0;
-        figures.randomKeys = RandomPlayerExpectedKeys({&edgeStart, &edgeTarget, &solved});
+        std::vector<std::uint8_t> solved(count), dead(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            solved[i] = toGo[i] == 0;
+            dead[i] = toGo[i] == kFar;
+        }
+        figures.randomKeys = RandomPlayerExpectedKeys({&edgeStart, &edgeTarget, &solved, &dead});
 
         // Whether any solution leaves the crate alone: the states reached
         // without pushing the crate.
