@@ -407,6 +407,9 @@ TEST_F(GameTest, AFreshSetGrowsByALevelWhenItsLastLevelIsSolved)
     EXPECT_NE(WallsOf(first), WallsOf(grown));
     // What the screen plays is the level in the file.
     std::string shown(game->model.board, 192);
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        if (grown[i] == 'W') EXPECT_EQ('W', shown[i]) << i;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (grown[i] == 'W') {
+            EXPECT_EQ('W', shown[i]) << i;
+        }
+    }
 }
