@@ -16,7 +16,7 @@
 //     how few shortest solutions there are (a unique road has to be found;
 //     many roads forgive).
 //
-// The figure, on a scale where the teaching levels lie under 2 and the
+// The figure, on a scale where the teaching levels lie under 3 and the
 // hardest shipped levels near 10:
 //
 //   D = 0.35 log10 E + 0.15 slides + 0.20 switches

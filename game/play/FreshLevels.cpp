@@ -66,7 +66,7 @@ cMakerSettings FreshMakerSettings(int band, int levelNumber, std::uint64_t seed)
     settings.shape = kShapes[levelNumber % (sizeof kShapes / sizeof kShapes[0])];
     settings.minFlames = 2;
     settings.maxFlames = 3 + band;
-    settings.maxStates = 60000;
+    settings.maxStates = 30000;
     settings.minDifficulty = kDifficultyBandTable[band].minimum;
     settings.maxDifficulty = kDifficultyBandTable[band].maximum;
     settings.maxSlides = 30;

@@ -26,8 +26,9 @@ std::string FreshSetName(int band);
 int FreshBand(const std::string& setName);
 
 // How the game searches a fresh level of a band: a 12 x 10 region with a
-// frame, the board shape taking turns from level to level, the search
-// ending at the first fitting design.
+// frame, the board shape taking turns from level to level, at most 30 000
+// positions a level (larger ones are passed over: they cost the most to
+// judge), the search ending at the first fitting design.
 cMakerSettings FreshMakerSettings(int band, int levelNumber, std::uint64_t seed);
 
 // A new level for the fresh set of a band that holds `levels` (whole

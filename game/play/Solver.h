@@ -39,7 +39,8 @@ struct cSolveOptions {
     bool freeSwitches = false;
     // The search gives up (eSolveStatus::TooLarge) beyond this many states.
     std::size_t maxStates = 4'000'000;
-    // eStopKind bits: moves of these kinds are not made.
+    // eStopKind bits: SolveLevel makes no move of these kinds (the analysis
+    // always plays every move).
     unsigned forbidden = 0;
     // A search checks this token at every position it expands and ends with
     // eSolveStatus::Cancelled once a stop is requested, so that a search
