@@ -160,13 +160,15 @@ std::string ReadFileUpTo(const std::string& path, long long limit, std::string& 
     if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return "is a folder";
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return "cannot read";
-    // One byte beyond the limit tells a file that is too large.
-    bytes.resize(static_cast<std::size_t>(limit) + 1);
-    std::size_t total = 0;
-    while (total < bytes.size()) {
-        std::size_t got = std::fread(bytes.data() + total, 1, bytes.size() - total, file);
+    // Read in blocks as far as one byte beyond the limit, which tells a file
+    // that is too large.
+    const std::size_t most = static_cast<std::size_t>(limit) + 1;
+    char block[65536];
+    while (bytes.size() < most) {
+        const std::size_t want = std::min(sizeof block, most - bytes.size());
+        const std::size_t got = std::fread(block, 1, want, file);
         if (got == 0) break;
-        total += got;
+        bytes.append(block, got);
     }
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
@@ -174,10 +176,9 @@ std::string ReadFileUpTo(const std::string& path, long long limit, std::string& 
         bytes.clear();
         return "cannot read";
     }
-    if (static_cast<long long>(total) > limit) {
+    if (static_cast<long long>(bytes.size()) > limit) {
         bytes.clear();
         return "too large";
     }
-    bytes.resize(total);
     return "";
 }
