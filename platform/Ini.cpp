@@ -193,13 +193,22 @@ std::string Encode(const std::string& text, const FileForm& form)
             else body += c;
         }
     }
+    // The mark and the body appended to one string: GCC 12 takes a string
+    // built by + for an overlapping copy once inlined (-Wrestrict at -O3).
+    auto marked = [&form](std::string_view mark, const std::string& rest) {
+        std::string out;
+        out.reserve(mark.size() + rest.size());
+        if (form.byteOrderMark) out += mark;
+        out += rest;
+        return out;
+    };
     switch (form.encoding) {
     case FileForm::Encoding::Utf8:
-        return form.byteOrderMark ? "\xEF\xBB\xBF" + body : body;
+        return marked("\xEF\xBB\xBF", body);
     case FileForm::Encoding::Utf16LE:
-        return (form.byteOrderMark ? std::string("\xFF\xFE") : std::string()) + Utf8ToUtf16(body, false);
+        return marked("\xFF\xFE", Utf8ToUtf16(body, false));
     case FileForm::Encoding::Utf16BE:
-        return (form.byteOrderMark ? std::string("\xFE\xFF") : std::string()) + Utf8ToUtf16(body, true);
+        return marked("\xFE\xFF", Utf8ToUtf16(body, true));
     }
     return body;
 }
@@ -290,7 +299,16 @@ std::string_view Unquote(std::string_view value)
 std::string ValueText(std::string_view value)
 {
     const bool needsQuotes = Trim(value).size() != value.size() || Quoted(value);
-    return needsQuotes ? "\"" + std::string(value) + "\"" : std::string(value);
+    if (!needsQuotes)
+        return std::string(value);
+    // Appended piece by piece: GCC 12 takes "\"" + std::string for an
+    // overlapping copy once inlined (-Wrestrict at -O3, a false alarm).
+    std::string quoted;
+    quoted.reserve(value.size() + 2);
+    quoted += '"';
+    quoted += value;
+    quoted += '"';
+    return quoted;
 }
 
 // Finds the value of key in section; false when missing.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
+#include "FontCells.h"
 #include "Texture.h"
 
 namespace {
@@ -213,7 +213,8 @@ void cFont::Print(const char* text, unsigned char glyphSet, bool centred) const
 {
     if (listBase == 0 || glyphSet > 1 || text == nullptr)
         return;
-    const std::size_t length = std::strlen(text);
+    // Text is UTF-8: one glyph per character.
+    const std::size_t length = GlyphCount(text);
     texture.Bind();
     // The whole line goes out as one batch of quads, each glyph placed where
     // its list would have put it after the advances of the glyphs before it.
@@ -221,7 +222,7 @@ void cFont::Print(const char* text, unsigned char glyphSet, bool centred) const
     // character, which cost more than the text's pixels. Multiples of 0.625
     // are exact in float, so the quads land where the lists put them.
     float x = centred ? static_cast<float>(-0.5 * kAdvance * static_cast<double>(length)) : 0.0f;
-    const int first = glyphSet * 128 - 32;
+    const int first = glyphSet * 128;
     // Where the black around the glyphs changes nothing, each square is cut
     // to the part of its cell that may show light at the mip levels the
     // renderer may read for this line: the same pixels for far fewer of the
@@ -234,10 +235,9 @@ void cFont::Print(const char* text, unsigned char glyphSet, bool centred) const
     }
     const std::array<float, 4>* window = level >= 0 ? &windows[static_cast<std::size_t>(level) * kCells] : nullptr;
     glBegin(GL_QUADS);
-    for (std::size_t i = 0; i < length; ++i, x += static_cast<float>(kAdvance)) {
-        // Every byte becomes a character 32-127: a byte outside is a space.
-        const unsigned char code = static_cast<unsigned char>(text[i]);
-        const int cell = first + (code < 32 || code > 127 ? ' ' : code);
+    for (const char* p = text; *p != '\0'; x += static_cast<float>(kAdvance)) {
+        // A character the font lacks is a space.
+        const int cell = first + GlyphOf(NextCharacter(p));
         const float s = static_cast<float>(cell % 16) * kCell;
         const float t = 1.0f - static_cast<float>(cell / 16) * kCell;
         if (window) {

@@ -33,11 +33,11 @@ public:
     // A missing picture still gives the lists; the glyphs are then plain quads.
     void Load(const char* fileName, bool mipmap = false);
 
-    // Draws text with glyph set 0 or 1 (any other set draws nothing), starting
-    // at the origin or, centred, centred on it; the line's middle is at y = 0.
-    // A byte outside 32-127 (a control character, an accented letter of a
-    // set name) is drawn as a space: a blank advance of 0.625. The model-view
-    // matrix is the same afterwards.
+    // Draws UTF-8 text with glyph set 0 or 1 (any other set draws nothing),
+    // starting at the origin or, centred, centred on it; the line's middle is
+    // at y = 0. A character the font lacks (a control character, a byte that
+    // is not UTF-8, a letter outside FontCells.h) is drawn as a space: a
+    // blank advance of 0.625. The model-view matrix is the same afterwards.
     void Print(const char* text, unsigned char glyphSet, bool centred) const;
 
     // Deletes the glyph lists and the texture, those that exist.

@@ -131,7 +131,7 @@ public:
     cEffectImpostor flameImpostor, smokeImpostor, glowImpostor;
 
     // The active piece's position.
-    cVec2& ActivePosition() { return model.ballActive ? ballPos : cratePos; }
+    cVec2& ActivePosition() { return session.ActivePosition(); }
 
 private:
     void BuildWallList();

@@ -6,14 +6,15 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "Clock.h"
 #include "Font.h"
+#include "FontCells.h"
 #include "GamePictures.h"
 #include "ParticleManager.h"
 #include "ParticleSystem.h"
 #include "Random.h"
+#include "Translate.h"
 
 // Drawing the playing screen's frames: advancing a move, the camera, the
 // scene, the effects on the flames and the overlay.
@@ -500,7 +501,7 @@ void cGame::DrawOverlay()
     glEnable(GL_BLEND);
 
     // "Level N" in the top left corner, additive.
-    std::snprintf(caption, sizeof caption, "Level %d", levelIndex);
+    std::snprintf(caption, sizeof caption, Tr("Level %d"), levelIndex);
     glPushMatrix();
     glTranslatef(S * 0.5f, h - S, 0.0f);
     glScalef(S, S, S);
@@ -543,13 +544,13 @@ void cGame::DrawMoveCount(float S, float h)
     const int best = session.BestCount();
     const int moveCount = session.MoveCount();
     if (best >= 0)
-        std::snprintf(text, sizeof text, "Moves %d best %d", moveCount, best);
+        std::snprintf(text, sizeof text, Tr("Moves %d best %d"), moveCount, best);
     else
-        std::snprintf(text, sizeof text, "Moves %d", moveCount);
+        std::snprintf(text, sizeof text, Tr("Moves %d"), moveCount);
     // After "Level N" (the font's advance of S per character), a little more
     // than a blank, at half its size.
     const float advance = static_cast<float>(cFont::kAdvance);
-    const float x = S * 0.5f + S * advance * (static_cast<float>(std::strlen(caption)) + 0.5f);
+    const float x = S * 0.5f + S * advance * (static_cast<float>(GlyphCount(caption)) + 0.5f);
     glPushMatrix();
     glTranslatef(x, h - S, 0.0f);
     glScalef(S * 0.5f, S * 0.5f, S * 0.5f);

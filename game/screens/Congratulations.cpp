@@ -7,6 +7,7 @@
 #include "ParticleManager.h"
 #include "Random.h"
 #include "Texture.h"
+#include "Translate.h"
 
 namespace {
 constexpr double kCameraDistance = 3.0;
@@ -14,7 +15,7 @@ constexpr double kCameraDistance = 3.0;
 constexpr std::uint32_t kPictureTurn = 7200;
 const float kBurstX[3] = {0.9f, 0.0f, -0.9f};
 // The one line telling how to go on, centred under the spinning picture.
-constexpr const char* kContinueLine = "Press Escape to continue";
+constexpr const char* kContinueLine = N_("Press Escape to continue");
 constexpr float kContinueY = -0.95f;   // below the picture's reach (0.56)
 constexpr float kContinueSize = 0.07f; // glyph height, in the picture's units
 // The é of "Félicitations" is the Latin-1 byte 0xE9; the file layer also
@@ -26,7 +27,7 @@ cCongratulations::cCongratulations(RefPtr<AudioDevice> device, float soundVolume
     : cStage(std::move(device), soundVolume)
 {
     OpenSoundEffect(this->device, "./Wavs/cannon.wav", soundVolume, cannonSound);
-    pictureTexture.Reset(LoadTexture(kPictureFile, false, false));
+    pictureTexture.Reset(LoadTexture(LocalPicture(kPictureFile).c_str(), false, false));
     pictureList.Reset(MakeQuadList(pictureTexture.Gl(), 1.0f, 0.5f));
     particles->Load("Ini/Congratulations.ini");
     font->Load("textures/Font.jpg", true);
@@ -78,7 +79,7 @@ void cCongratulations::Draw()
     glPushMatrix();
     glTranslatef(0.0f, kContinueY, 0.0f);
     glScalef(kContinueSize, kContinueSize, kContinueSize);
-    font->Print(kContinueLine, 1, true);
+    font->Print(Tr(kContinueLine), 1, true);
     glPopMatrix();
     glBlendFunc(static_cast<GLenum>(source), static_cast<GLenum>(destination));
 

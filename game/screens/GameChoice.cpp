@@ -13,6 +13,7 @@
 #include "Progress.h"
 #include "Random.h"
 #include "Texture.h"
+#include "Translate.h"
 
 namespace {
 constexpr std::uint32_t kStepLength = 750; // ms of the spin-away of a name
@@ -30,10 +31,10 @@ cGameChoice::cGameChoice(RefPtr<AudioDevice> device, float soundVolume) : cStage
     OpenSoundEffect(this->device, "./Wavs/affair.wav", soundVolume, affairSound);
     OpenSoundEffect(this->device, "./Wavs/tut.wav", soundVolume, tutSound);
 
-    titleTexture.Reset(LoadTexture("textures/ChoixPartie.jpg", false, false));
+    titleTexture.Reset(LoadTexture(LocalPicture("textures/ChoixPartie.jpg").c_str(), false, false));
     leftArrowTexture.Reset(LoadTexture("textures/LeftArrow.jpg", false, false));
     rightArrowTexture.Reset(LoadTexture("textures/RightArrow.jpg", false, false));
-    levelTexture.Reset(LoadTexture("textures/Niveau.jpg", false, false));
+    levelTexture.Reset(LoadTexture(LocalPicture("textures/Niveau.jpg").c_str(), false, false));
 
     particles->Load("Ini/Partie.ini");
     font->Load("textures/Font.jpg", true);
@@ -91,8 +92,8 @@ void cGameChoice::ReadEntry()
     }
     setName = search.SetName();
     const int count = cLevel::CountLevels(search.FileSize());
-    char label[16];
-    std::snprintf(label, sizeof label, "%d %s", count, count == 1 ? "level" : "levels");
+    char label[32];
+    std::snprintf(label, sizeof label, TrN("%d level", "%d levels", static_cast<unsigned long>(count)), count);
     countLabel = label;
 }
 

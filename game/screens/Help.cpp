@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "Keys.h"
 #include "Texture.h"
+#include "Translate.h"
 
 namespace {
 constexpr float kTwoPi = 6.283185307f;
@@ -16,7 +17,7 @@ constexpr float kCell = 1.0f / 89.0f;
 
 cHelp::cHelp(RefPtr<AudioDevice> device, float soundVolume) : cStage(std::move(device), soundVolume)
 {
-    pageTexture.Reset(LoadTexture("textures/Texte.jpg", false, false));
+    pageTexture.Reset(LoadTexture(LocalPicture("textures/Texte.jpg").c_str(), false, false));
     phase = 0.0f;
     for (int k = 0; k < kWaveSteps; ++k)
         waveTable[k] = 0.1f * std::sin(kTwoPi * static_cast<float>(k + 1) * kStepRatio);

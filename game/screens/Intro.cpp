@@ -8,6 +8,7 @@
 #include "Keys.h"
 #include "ParticleManager.h"
 #include "Texture.h"
+#include "Translate.h"
 
 namespace {
 constexpr std::uint32_t kPauseLength = 500;   // phase 0
@@ -30,7 +31,7 @@ cIntro::cIntro(RefPtr<AudioDevice> device, float soundVolume) : cStage(std::move
     // effect definitions cost a few milliseconds and are read here.
     font->Load("textures/Font.jpg", true);
     particles->Load("Ini/Intro.ini");
-    message = "Press space key";
+    message = Tr("Press space key");
     showMessage = false;
     alpha = 0.0f;
     pictureIndex = 0;
@@ -41,7 +42,7 @@ cIntro::cIntro(RefPtr<AudioDevice> device, float soundVolume) : cStage(std::move
 void cIntro::LoadPictures()
 {
     for (int i = 0; i < 3; ++i)
-        pictures[i].Reset(LoadTexture(kPictureFiles[i], false, false));
+        pictures[i].Reset(LoadTexture(LocalPicture(kPictureFiles[i]).c_str(), false, false));
     for (int i = 0; i < 3; ++i)
         pictureLists[i].Reset(MakeQuadList(pictures[i].Gl(), 2.0f, 1.0f));
     picturesLoaded = true;

@@ -7,6 +7,7 @@
 #include "ParticleManager.h"
 #include "Random.h"
 #include "Texture.h"
+#include "Translate.h"
 
 namespace {
 constexpr std::uint32_t kTurnLength = 1000; // ms per quarter turn
@@ -23,7 +24,7 @@ cMenu::cMenu(RefPtr<AudioDevice> device, float soundVolume) : cStage(std::move(d
     OpenSoundEffect(this->device, "./Wavs/cloak.wav", soundVolume, cloakSound);
     OpenSoundEffect(this->device, "./Wavs/pop.wav", soundVolume, escapeSound);
     for (int k = 0; k < 4; ++k)
-        faceTextures[k].Reset(LoadTexture(kFaceFiles[k], true, false));
+        faceTextures[k].Reset(LoadTexture(LocalPicture(kFaceFiles[k]).c_str(), true, false));
     particles->Load("Ini/Menu.ini");
     turnStart = 0;
     turnDirection = 0;

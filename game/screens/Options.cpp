@@ -9,10 +9,11 @@
 #include "Keys.h"
 #include "ParticleManager.h"
 #include "Progress.h"
+#include "Translate.h"
 
 namespace {
 constexpr std::uint16_t kTopTenths = 10;
-const char* const kLabels[4] = {"Music volume", "Sound volume", "Reset the levels", "Back to main menu"};
+const char* const kLabels[4] = {N_("Music volume"), N_("Sound volume"), N_("Reset the levels"), N_("Back to main menu")};
 const char* const kScale = "0 1 2 3 4 5 6 7 8 9 10";
 
 std::uint16_t Tenths(float volume) { return static_cast<std::uint16_t>(std::lround(volume * 10.0f)); }
@@ -93,12 +94,12 @@ void cOptions::Draw()
         glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
         glPushMatrix();
         glScalef(0.25f, 0.25f, 0.25f);
-        font->Print("Are you sure ?", 0, true);
+        font->Print(Tr("Are you sure ?"), 0, true);
         glPopMatrix();
         glPushMatrix();
         glTranslatef(0.0f, -1.0f, 0.0f);
         glScalef(0.25f, 0.25f, 0.25f);
-        font->Print("(Y)es / (N)o", 0, true);
+        font->Print(Tr("(Y)es / (N)o"), 0, true);
         glPopMatrix();
     }
 
@@ -126,7 +127,7 @@ void cOptions::DrawText() const
             glScalef(0.1667f, 0.1667f, 0.1667f);
         }
         if (row < 4) {
-            font->Print(kLabels[row], 0, true);
+            font->Print(Tr(kLabels[row]), 0, true);
         } else {
             glScalef(1.3f, 1.3f, 1.3f);
             font->Print(kScale, 1, true);

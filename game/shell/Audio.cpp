@@ -13,13 +13,21 @@
 namespace {
 
 bool logging = false;
-std::vector<AudioEvent> events;
 int streamsOpened = 0;
+
+// The record is never destroyed: streams held by other files' globals are
+// released during the exit processing, in an order that depends on how the
+// program was linked, and each release is recorded.
+std::vector<AudioEvent>& RecordedEvents()
+{
+    static auto* events = new std::vector<AudioEvent>;
+    return *events;
+}
 
 void Record(const AudioEvent& event)
 {
     if (logging)
-        events.push_back(event);
+        RecordedEvents().push_back(event);
 }
 
 int ToMixerVolume(float volume)
@@ -35,29 +43,30 @@ int ToMixerVolume(float volume)
 
 void AudioLog::Start()
 {
-    events.clear();
+    RecordedEvents().clear();
     logging = true;
 }
 
 void AudioLog::Stop()
 {
     logging = false;
-    events.clear();
+    RecordedEvents().clear();
 }
 
-std::vector<AudioEvent> AudioLog::Events() { return events; }
+std::vector<AudioEvent> AudioLog::Events() { return RecordedEvents(); }
 
 std::vector<AudioEvent> AudioLog::Take()
 {
     std::vector<AudioEvent> taken;
-    taken.swap(events);
+    taken.swap(RecordedEvents());
     return taken;
 }
 
-void AudioLog::Clear() { events.clear(); }
+void AudioLog::Clear() { RecordedEvents().clear(); }
 
 int AudioLog::Count(AudioOp op, const std::string& file)
 {
+    const std::vector<AudioEvent>& events = RecordedEvents();
     return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const AudioEvent& e) {
         return e.op == op && e.file == file;
     }));
@@ -65,6 +74,7 @@ int AudioLog::Count(AudioOp op, const std::string& file)
 
 bool AudioLog::Opened(const std::string& file, bool evenMissing)
 {
+    const std::vector<AudioEvent>& events = RecordedEvents();
     return std::any_of(events.begin(), events.end(), [&](const AudioEvent& e) {
         return e.op == AudioOp::Open && e.file == file && (e.opened || evenMissing);
     });
@@ -73,7 +83,7 @@ bool AudioLog::Opened(const std::string& file, bool evenMissing)
 std::vector<std::string> AudioLog::MusicOpened()
 {
     std::vector<std::string> files;
-    for (const AudioEvent& e : events)
+    for (const AudioEvent& e : RecordedEvents())
         if (e.op == AudioOp::Open && e.music)
             files.push_back(e.file);
     return files;

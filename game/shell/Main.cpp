@@ -8,6 +8,7 @@
 #include "DisplayMode.h"
 #include "Programs.h"
 #include "Shell.h"
+#include "Translate.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ void OpenFullScreenWindow()
 
 int main(int argc, char** argv)
 {
+    StartTranslation();
     std::string text = ReadDisplayModeText();
     cDisplayMode mode = ParseDisplayMode(text);
     if (!mode.Configured()) {

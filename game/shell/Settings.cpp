@@ -40,3 +40,13 @@ void cSettings::Save() const
     WriteVolume("Music", musicVolume);
     WriteVolume("Sound", soundVolume);
 }
+
+bool ReadOpenManualOnQuit()
+{
+    return GetPrivateProfileIntA("Options", "OpenManualOnQuit", 1, kOptionsFile) != 0;
+}
+
+bool WriteOpenManualOnQuit(bool open)
+{
+    return WritePrivateProfileStringA("Options", "OpenManualOnQuit", open ? "1" : "0", kOptionsFile);
+}

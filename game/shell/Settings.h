@@ -1,5 +1,6 @@
 // The two volumes of the game, kept in "./Ini/Options.ini" as whole levels
 // 0-10 (sections "Music" and "Sound", key "Volume"); volume = level x 0.1.
+// Beside them, in section "Options", what the game does when it ends.
 #pragma once
 #include <cstdint>
 
@@ -21,3 +22,10 @@ public:
     // Writes both levels back to the file.
     void Save() const;
 };
+
+// Key "OpenManualOnQuit" of section "Options": whether quitting opens the
+// manual (the home page) in the browser. 1 or missing: it does; 0: it does
+// not. Any other whole number counts as 1.
+bool ReadOpenManualOnQuit();
+// Writes the key as 1 or 0; false when the file could not be written.
+bool WriteOpenManualOnQuit(bool open);

@@ -144,7 +144,8 @@ void Quit()
     currentStage = nullptr;
     if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE))
         glutLeaveGameMode();
-    OpenInBrowser(HomePage());
+    if (ReadOpenManualOnQuit())
+        OpenInBrowser(HomePage());
     std::exit(0);
 }
 

@@ -42,8 +42,9 @@ void OnDisplay();
 void OnKeyboard(unsigned char key, int x, int y);
 void OnSpecial(int key, int x, int y);
 
-// Destroys the current screen, leaves game mode, opens the home page and
-// ends the process with code 0. Does not return.
+// Destroys the current screen, leaves game mode, opens the home page (unless
+// the player turned that off, ReadOpenManualOnQuit) and ends the process
+// with code 0. Does not return.
 [[noreturn]] void Quit();
 
 // When the current screen has finished: plays the switch sound, destroys it

@@ -109,6 +109,11 @@ TEST_F(FontTest, GlyphsAdvanceByFiveEighthsAndShowTheirCells)
         // Bytes outside 32-127 advance like a space and show the space's cell.
         {"A\xE9\x01" "B", 0, false, 0.0, {33, 0, 0, 34}},
         {"\x7F\x80\xFF", 1, false, 0.0, {223, 128, 128}},
+        // UTF-8: one glyph per character, French letters in rows 6-7 and 14-15;
+        // a sequence cut short is a space, and so is a character the font lacks.
+        {"\xC3\xA9t\xC3\xA9", 0, true, -0.9375, {100, 84, 100}},
+        {"\xC5\x92\xC2\xBB", 1, false, 0.0, {253, 255}},
+        {"\xC3" "A\xE2\x86\x90", 0, false, 0.0, {0, 33, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

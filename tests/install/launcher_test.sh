@@ -65,6 +65,7 @@ kill -0 "${pids[0]}" 2>/dev/null || fail "the game ended on its own"
 
 [ "$(cat "$game/Levels/$shipped")" = "MINE" ] || fail "the user's own level set was replaced"
 [ -L "$game/textures" ] && [ -d "$game/textures/" ] || fail "textures not linked to the installed copy"
+[ -f "$game/locale/fr/LC_MESSAGES/calbra.mo" ] || fail "the translations are not reachable from the game folder"
 [ -L "$game/calbra-setup" ] || fail "setup tool not reachable from the game folder"
 [ -d "$game/Ini" ] && [ ! -L "$game/Ini" ] || fail "Ini is not the user's own folder"
 for ini in "$prefix"/share/games/calbra/Ini/*.ini; do

@@ -51,9 +51,7 @@ TEST(LevelSearch, SameSeedGivesTheSameDesignsAndEachIsSolvableAsNoted)
         for (int i = 0; i < 192; ++i) {
             int column = i % 16, row = i / 16;
             bool inside = column >= 5 && column < 11 && row >= 3 && row < 8;
-            if (!inside) {
-                EXPECT_EQ('W', level.record[i]) << level.title << " tile " << i;
-            }
+            if (!inside) { EXPECT_EQ('W', level.record[i]) << level.title << " tile " << i; }
         }
         cLevelFigures figures = AnalyseLevel(level.record.data());
         ASSERT_EQ(eSolveStatus::Solved, figures.status) << level.title;

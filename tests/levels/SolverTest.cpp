@@ -229,13 +229,9 @@ TEST(Solver, AnalysisCountsPositionsTrapsAndShortestSolutions)
         ASSERT_EQ(c.status, figures.status) << c.name;
         EXPECT_EQ(c.moves, figures.moves) << c.name;
         EXPECT_EQ(c.fewestPushes, figures.fewestPushes) << c.name;
-        if (c.positions) {
-            EXPECT_EQ(c.positions, figures.positions) << c.name;
-        }
+        if (c.positions) { EXPECT_EQ(c.positions, figures.positions) << c.name; }
         EXPECT_EQ(c.dead, figures.deadPositions) << c.name;
-        if (c.shortestSolutions) {
-            EXPECT_EQ(c.shortestSolutions, figures.shortestSolutions) << c.name;
-        }
+        if (c.shortestSolutions) { EXPECT_EQ(c.shortestSolutions, figures.shortestSolutions) << c.name; }
         EXPECT_EQ(c.crateInEveryShortest, figures.crateInEveryShortest) << c.name;
         EXPECT_EQ(c.crateNeeded, figures.crateNeeded) << c.name;
         EXPECT_EQ(c.flamePushes, figures.flamePushes) << c.name;

@@ -24,9 +24,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    int Run(const std::string& recipe, const fs::path& out) {
-        std::string command = std::string("\"") + CALBRA_PICTURE_MAKER + "\" --fonts \"" + CALBRA_PICTURE_FONTS + "\" \"" +
-                              recipe + "\" \"" + out.string() + "\" 2>/dev/null";
+    // With a translation (a .po file), the maker paints the recipe's words in its language.
+    int Run(const std::string& recipe, const fs::path& out, const std::string& translation = "") {
+        std::string command = std::string("\"") + CALBRA_PICTURE_MAKER + "\" --fonts \"" + CALBRA_PICTURE_FONTS + "\" " +
+                              (translation.empty() ? "" : "--translation \"" + translation + "\" ") + "\"" + recipe +
+                              "\" \"" + out.string() + "\" 2>/dev/null";
         return std::system(command.c_str());
     }
 
@@ -82,6 +84,40 @@ TEST_F(Maker, HelpTextThatDoesNotFitIsAnError) {
     std::ofstream(recipe) << text.str();
     EXPECT_NE(Run(recipe.string(), out), 0);
     EXPECT_FALSE(fs::exists(out));
+}
+
+// The words a translation replaces: those the catalogue translates in the
+// keys a player reads, not fuzzy ones, not painter or font names; and
+// "key@LANG" lines count for that language only.
+TEST_F(Maker, TranslationsReplaceThePicturesWordsOnly) {
+    const std::string header = "msgid \"\"\nmsgstr \"\"\n\"Language: fr\\n\"\n\n";
+    const fs::path recipe = dir / "word.pic";
+    std::ofstream(recipe) << "painter = heading\nsize = 256 128\ntext = Level\ntext.size = 0.42\n"
+                             "text.size@de = 0.2\nfont = DejaVuSans-Bold\n";
+    ASSERT_EQ(Run(recipe.string(), dir / "english.jpg"), 0);
+    const std::string english = Bytes(dir / "english.jpg");
+    struct Case {
+        const char* name;
+        std::string po;
+        bool sameAsEnglish;
+    };
+    const Case cases[] = {
+        {"translated", header + "msgid \"Level\"\nmsgstr \"\"\n\"Niv\"\n\"eau\"\n", false},
+        {"fuzzy", header + "#, fuzzy\nmsgid \"Level\"\nmsgstr \"Niveau\"\n", true},
+        {"untranslated", header + "msgid \"Level\"\nmsgstr \"\"\n", true},
+        {"a font's name", header + "msgid \"DejaVuSans-Bold\"\nmsgstr \"DejaVuSerif\"\n", true},
+        {"another language's size", header, true},
+        {"its own size", "msgid \"\"\nmsgstr \"Language: de\\n\"\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path po = dir / "lang.po", out = dir / "out.jpg";
+        std::ofstream(po) << c.po;
+        ASSERT_EQ(Run(recipe.string(), out, po.string()), 0);
+        EXPECT_EQ(Bytes(out) == english, c.sameAsEnglish);
+    }
+    EXPECT_NE(Run(recipe.string(), dir / "none.jpg", (dir / "missing.po").string()), 0);
+    EXPECT_FALSE(fs::exists(dir / "none.jpg"));
 }
 
 TEST_F(Maker, HelpKeysSitWhereTheRecipeSaysAndButtonsTakeTheirColours) {

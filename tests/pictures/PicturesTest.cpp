@@ -70,6 +70,26 @@ TEST(Pictures, EveryPictureTheGameLoadsDecodesAtItsSize) {
     }
 }
 
+// The pictures with words, painted again in French from data/locale/fr.po:
+// the same size as the English, other words ("Options" reads the same in
+// both languages).
+TEST(Pictures, PicturesWithWordsComeInFrenchTooWithOtherWords) {
+    for (const char* name : {"Partie.jpg", "Aide.jpg", "Quitter.jpg", "Presente.jpg", "ChoixPartie.jpg",
+                             "Niveau.jpg", "Texte.jpg", "F\xC3\xA9licitations.jpg", "Options.jpg"}) {
+        SCOPED_TRACE(name);
+        Picture english = Load(name), french = Load(std::string("fr/") + name);
+        ASSERT_EQ(french.width, english.width);
+        ASSERT_EQ(french.height, english.height);
+        long changed = 0;
+        for (size_t i = 0; i < english.rgb.size(); ++i)
+            changed += std::abs(int(english.rgb[i]) - int(french.rgb[i])) > 48;
+        if (std::string(name) == "Options.jpg")
+            EXPECT_EQ(changed, 0);
+        else
+            EXPECT_GT(changed, 300) << "the French picture shows the English words";
+    }
+}
+
 // ---- The font: 16 x 16 cells, set 0 in rows 0-5, set 1 in rows 8-13 ----
 
 struct Ink {
@@ -93,26 +113,27 @@ Ink CellInk(const Picture& font, int cell, int threshold = 100) {
     return ink;
 }
 
+// The glyphs of a set that hold ink: ASCII 33-126 (glyphs 1-94) and the
+// French letters of rows 6 and 7 (glyphs 96-127).
+std::vector<int> InkedGlyphs() {
+    std::vector<int> glyphs;
+    for (int g = 1; g < 128; ++g)
+        if (g != 95) glyphs.push_back(g);
+    return glyphs;
+}
+
 TEST(FontPicture, CharacterCellsHoldGlyphsWhereTheFontLooksForThem) {
     Picture font = Load("Font.jpg");
     ASSERT_EQ(font.width, 1024);
     for (int set = 0; set < 2; ++set) {
-        for (int k = 33; k < 127; ++k) {
-            SCOPED_TRACE("set " + std::to_string(set) + " code " + std::to_string(k));
-            EXPECT_GT(CellInk(font, set * 128 + k - 32).count, 10);
+        for (int g : InkedGlyphs()) {
+            SCOPED_TRACE("set " + std::to_string(set) + " glyph " + std::to_string(g));
+            EXPECT_GT(CellInk(font, set * 128 + g).count, 10);
         }
         // The space and the unused code 127 are blank.
         EXPECT_EQ(CellInk(font, set * 128 + 0, 40).count, 0);
         EXPECT_EQ(CellInk(font, set * 128 + 95, 40).count, 0);
     }
-}
-
-TEST(FontPicture, UnusedRowsAreBlack) {
-    Picture font = Load("Font.jpg");
-    int size = font.width / 16;
-    for (int row : {6, 7, 14, 15})
-        for (int y = row * size; y < (row + 1) * size; ++y)
-            for (int x = 0; x < font.width; ++x) ASSERT_LT(font.Brightest(x, y), 24) << "row " << row;
 }
 
 TEST(FontPicture, GlyphsSitInTheirAdvanceAndStayClearOfTheCellEdges) {
@@ -123,14 +144,14 @@ TEST(FontPicture, GlyphsSitInTheirAdvanceAndStayClearOfTheCellEdges) {
     int size = font.width / 16;
     float advance = size * 0.625f;
     for (int set = 0; set < 2; ++set)
-        for (int k = 33; k < 127; ++k) {
-            SCOPED_TRACE("set " + std::to_string(set) + " code " + std::to_string(k));
-            Ink ink = CellInk(font, set * 128 + k - 32, 40);
+        for (int g : InkedGlyphs()) {
+            SCOPED_TRACE("set " + std::to_string(set) + " glyph " + std::to_string(g));
+            Ink ink = CellInk(font, set * 128 + g, 40);
             EXPECT_GE(ink.left, 2);
             EXPECT_GE(ink.top, 2);
             EXPECT_LE(ink.right, size - 3);
             EXPECT_LE(ink.bottom, size - 3);
-            Ink core = CellInk(font, set * 128 + k - 32);
+            Ink core = CellInk(font, set * 128 + g);
             float centre = (core.left + core.right + 1) / 2.f;
             EXPECT_NEAR(centre, advance / 2, size * 0.06f);
         }

@@ -219,6 +219,15 @@ protected:
         std::filesystem::permissions(folder.Path() + "/calbra-setup", std::filesystem::perms::owner_all);
     }
 
+    // A browser (xdg-open in bin/) that notes in browser-opened the addresses
+    // it is asked to open; the game's environment that reaches it.
+    std::vector<std::string> WriteRecordingBrowser()
+    {
+        folder.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/../browser-opened\"\n");
+        std::filesystem::permissions(folder.Path() + "/bin/xdg-open", std::filesystem::perms::owner_all);
+        return {"CALBRA_NO_BROWSER=", "PATH=" + folder.Path() + "/bin:" + std::getenv("PATH")};
+    }
+
     TempGameFolder folder;
     Display* display = nullptr;
 };
@@ -251,14 +260,12 @@ TEST_F(ProgramTest, WithoutADisplayModeTheSetupToolStartsAndNoDisplayIsOpened)
 TEST_F(ProgramTest, AWindowedModeOpensAFixedSizeWindowThatTheCloseButtonEnds)
 {
     WriteSetupTool();
-    // A browser that notes the addresses it is asked to open.
-    folder.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/../browser-opened\"\n");
-    std::filesystem::permissions(folder.Path() + "/bin/xdg-open", std::filesystem::perms::owner_all);
+    const std::vector<std::string> browser = WriteRecordingBrowser();
     folder.Write("Ini/Options.ini", "[Options]\nResolution=640x480:0@0\n");
     folder.Write("manual.html", "<html><body>Calbra</body></html>\n");
     // A corrupt picture where every screen looks for its font does not end the game.
     folder.Write("textures/Font.jpg", std::string("\xFF\xD8\xFF\xE0 broken beyond repair", 24));
-    Game game(folder, {"CALBRA_NO_BROWSER=", "PATH=" + folder.Path() + "/bin:" + std::getenv("PATH")});
+    Game game(folder, browser);
     ASSERT_GT(game.pid, 0);
     Window window = 0;
     ASSERT_TRUE(Eventually([&] { return (window = FindWindow(display, "Calbra")) != 0 || !game.Running(); }));
@@ -279,8 +286,7 @@ TEST_F(ProgramTest, AWindowedModeOpensAFixedSizeWindowThatTheCloseButtonEnds)
     EXPECT_EQ(game.WaitForExit(), 0);
     // Every browser the game started was started before the game ended; once
     // none runs, the file holds all they wrote.
-    const std::string browser = folder.Path() + "/bin/xdg-open";
-    EXPECT_TRUE(Eventually([&] { return !ProcessRunning(browser); }));
+    EXPECT_TRUE(Eventually([&] { return !ProcessRunning(folder.Path() + "/bin/xdg-open"); }));
 #ifdef CALBRA_OWN_MANUAL
     // The manual beside the game, as a file:// address of the file itself.
     const std::string home = "file://" + std::filesystem::canonical(folder.Path() + "/manual.html").string();
@@ -288,6 +294,26 @@ TEST_F(ProgramTest, AWindowedModeOpensAFixedSizeWindowThatTheCloseButtonEnds)
     const std::string home = CALBRA_HOME_PAGE;
 #endif
     EXPECT_EQ(folder.Read("browser-opened"), home + "\n") << "the home page, once";
+}
+
+// The player who turned the manual off (OpenManualOnQuit=0, the setup
+// tool's box) quits without a browser.
+TEST_F(ProgramTest, QuittingOpensNoBrowserWhenThePlayerTurnedTheManualOff)
+{
+    WriteSetupTool();
+    const std::vector<std::string> browser = WriteRecordingBrowser();
+    folder.Write("Ini/Options.ini", "[Options]\nResolution=640x480:0@0\nOpenManualOnQuit=0\n");
+    folder.Write("manual.html", "<html><body>Calbra</body></html>\n");
+    Game game(folder, browser);
+    ASSERT_GT(game.pid, 0);
+    Window window = 0;
+    ASSERT_TRUE(Eventually([&] { return (window = FindWindow(display, "Calbra")) != 0 || !game.Running(); }));
+    ASSERT_NE(window, 0u) << "no window titled Calbra";
+    Close(display, window);
+    EXPECT_EQ(game.WaitForExit(), 0);
+    // A browser the game started was started before it ended.
+    EXPECT_TRUE(Eventually([&] { return !ProcessRunning(folder.Path() + "/bin/xdg-open"); }));
+    EXPECT_FALSE(folder.Exists("browser-opened")) << folder.Read("browser-opened");
 }
 
 // Modes the display cannot give: full screen in a mode the test display

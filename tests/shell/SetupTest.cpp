@@ -7,6 +7,7 @@
 
 #include "DisplayModes.h"
 #include "SetupDialog.h"
+#include "Settings.h"
 #include "TempGameFolder.h"
 
 class SetupTest : public QObject {
@@ -174,6 +175,37 @@ private slots:
         QCOMPARE(dialog.depthBox->currentData().toInt(), 24);
         QCOMPARE(dialog.rateBox->currentData().toInt(), 50);
         QCOMPARE(QString::fromStdString(FormatResolution(dialog.Chosen())), QStringLiteral("1280x720:24@50"));
+    }
+
+    // The game's choice to open its manual when it ends: the box shows the
+    // stored key (1 when missing), Play writes what the box shows.
+    void theManualChoiceIsShownAndWritten_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("no key: the manual opens") << QString() << true;
+        QTest::newRow("1") << QStringLiteral("OpenManualOnQuit=1\n") << true;
+        QTest::newRow("0: it stays closed") << QStringLiteral("OpenManualOnQuit=0\n") << false;
+        QTest::newRow("another number") << QStringLiteral("OpenManualOnQuit=7\n") << true;
+    }
+
+    void theManualChoiceIsShownAndWritten()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, shown);
+        TempGameFolder folder;
+        folder.Write("Ini/Options.ini", "[Music]\nVolume=3\n[Options]\n" + stored.toStdString());
+        SetupDialog dialog(GroupModes({{800, 600, 24, 60}}), nullptr);
+        QCOMPARE(dialog.manualBox->isChecked(), shown);
+
+        dialog.manualBox->setChecked(!shown);
+        dialog.accept();
+        QCOMPARE(ReadOpenManualOnQuit(), !shown);
+        const QString written = QString::fromStdString(folder.Read("Ini/Options.ini"));
+        QVERIFY2(written.contains(shown ? QStringLiteral("OpenManualOnQuit=0\n") : QStringLiteral("OpenManualOnQuit=1\n")),
+                 qPrintable(written));
+        QVERIFY(written.contains(QStringLiteral("Resolution=800x600:0@0\n")));
+        QVERIFY(written.startsWith(QStringLiteral("[Music]\nVolume=3\n")));
     }
 
 private:

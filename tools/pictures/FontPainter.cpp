@@ -1,7 +1,7 @@
 // The bitmap font: a square picture of 16 x 16 cells. Glyph set 0 fills the
-// cells of rows 0-5 with the characters 32-127 (code k in cell k - 32), glyph
-// set 1 the cells of rows 8-13 (code k in cell 128 + k - 32); rows 6, 7, 14
-// and 15 stay black.
+// cells of rows 0-5 with the characters 32-127 (code k in cell k - 32) and
+// rows 6-7 with the French letters of FontCells.h, glyph set 1 the cells of
+// rows 8-15 the same way (128 cells further).
 //
 // The game draws each glyph as a unit square showing its whole cell and then
 // moves on by 0.625 of a cell, with its line centred vertically on the cell.
@@ -11,9 +11,12 @@
 // neighbouring cells.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Filters.h"
+#include "FontCells.h"
 #include "Painters.h"
 
 namespace pictures {
@@ -45,6 +48,12 @@ SetLook ReadLook(const Recipe& r, const std::string& prefix, const SetLook& fall
 }
 
 std::string CharText(int code) { return std::string(1, char(code)); }
+
+std::string EncodeUtf8(char32_t c) {
+    if (c < 0x80) return std::string(1, char(c));
+    if (c < 0x800) return {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    return {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+}
 
 // Draws the 96 characters of one glyph set into the picture, starting at cell row firstRow.
 void PaintSet(Image& img, int firstRow, const SetLook& look, Context& ctx) {
@@ -82,14 +91,25 @@ void PaintSet(Image& img, int firstRow, const SetLook& look, Context& ctx) {
     float baseline = (float(cell) - (bottom - top) * scale) / 2 - top * scale;
 
     int pad = cell / 4;
-    for (int k = 32; k < 127; ++k) {
-        int index = k - 32;
+    // ASCII 32-126 in glyphs 0-94, then the extra letters from glyph 96 on
+    // (FontCells.h, which the game reads the cells by).
+    std::vector<std::pair<int, std::string>> glyphs;
+    for (int k = 32; k < 127; ++k)
+        glyphs.emplace_back(k - 32, CharText(k));
+    for (char32_t c : kExtraCharacters)
+        glyphs.emplace_back(GlyphOf(c), EncodeUtf8(c));
+    for (const auto& [index, text] : glyphs) {
         int cx = (index % 16) * cell, cy = (firstRow + index / 16) * cell;
         // Work on the cell with some room around it, then keep only the cell.
         Field mask(cell + 2 * pad, cell + 2 * pad);
-        std::string text = CharText(k);
         TextStyle own = style;
         InkBox ink = face.Ink(text, own);
+        // An accented capital rises above every ASCII glyph: smaller, it keeps
+        // its accent inside the cell.
+        if (!ink.empty && ink.top < top * scale) {
+            own.size *= top * scale / ink.top;
+            ink = face.Ink(text, own);
+        }
         float widest = 0.97f * advanceBox;
         if (!ink.empty && ink.right - ink.left > widest) {
             own.stretch *= widest / (ink.right - ink.left);

@@ -1,21 +1,26 @@
 // calbra-pictures: paints one picture from its recipe and writes it as JPEG.
 //
-//   calbra-pictures --fonts DIR RECIPE.pic OUTPUT.jpg
+//   calbra-pictures --fonts DIR [--translation LANG.po] RECIPE.pic OUTPUT.jpg
 //
+// With a translation, the recipe's words are painted in that language
+// wherever the catalogue translates them (the recipes it names carry none).
 // Recipes that refer to other recipes find them beside RECIPE.pic.
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "Catalogue.h"
 #include "Jpeg.h"
 #include "Painters.h"
 
 int main(int argc, char** argv) {
-    std::string fonts, recipe, output;
+    std::string fonts, translation, recipe, output;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--fonts" && i + 1 < argc) {
             fonts = argv[++i];
+        } else if (a == "--translation" && i + 1 < argc) {
+            translation = argv[++i];
         } else if (recipe.empty()) {
             recipe = a;
         } else if (output.empty()) {
@@ -26,7 +31,7 @@ int main(int argc, char** argv) {
         }
     }
     if (fonts.empty() || recipe.empty() || output.empty()) {
-        std::fprintf(stderr, "usage: calbra-pictures --fonts DIR RECIPE.pic OUTPUT.jpg\n");
+        std::fprintf(stderr, "usage: calbra-pictures --fonts DIR [--translation LANG.po] RECIPE.pic OUTPUT.jpg\n");
         return 2;
     }
     try {
@@ -34,6 +39,9 @@ int main(int argc, char** argv) {
         std::string dir = slash == std::string::npos ? "." : recipe.substr(0, slash);
         pictures::Context context(fonts, dir);
         pictures::Recipe r = pictures::Recipe::Load(recipe);
+        if (!translation.empty()) {
+            r.Translate(pictures::Catalogue::Load(translation));
+        }
         pictures::Image img = pictures::Paint(r, context);
         std::string error;
         if (!pictures::WriteJpeg(output, img, r.Integer("quality", 92), error)) {

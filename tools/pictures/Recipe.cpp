@@ -1,6 +1,9 @@
 #include "Recipe.h"
 
+#include "Catalogue.h"
+
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -39,6 +42,21 @@ Recipe Recipe::Parse(const std::string& text, const std::string& origin) {
         r.entries_.emplace_back(Trim(t.substr(0, eq)), Trim(t.substr(eq + 1)));
     }
     return r;
+}
+
+void Recipe::Translate(const Catalogue& catalogue) {
+    // The keys whose values are words a player reads; the others (painters,
+    // fonts, recipes) keep their names whatever they spell.
+    static const std::set<std::string> kWords = {"text", "subtitle", "title", "heading", "para", "note", "keys"};
+    // "key@LANG = value" stands for "key = value" in that language only (a
+    // smaller text where the language's words run longer).
+    const std::string own = "@" + catalogue.Language();
+    for (auto& e : entries_) {
+        if (kWords.count(e.first)) e.second = catalogue.Translate(e.second);
+        if (!catalogue.Language().empty() && e.first.size() > own.size() &&
+            e.first.compare(e.first.size() - own.size(), own.size(), own) == 0)
+            e.first.resize(e.first.size() - own.size());
+    }
 }
 
 bool Recipe::Has(const std::string& key) const {

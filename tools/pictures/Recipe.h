@@ -17,6 +17,9 @@ public:
     static Recipe Parse(const std::string& text, const std::string& origin);
 
     const std::string& Origin() const { return origin_; }
+    // Replaces the words of the picture (text, subtitle and the help page's
+    // lines) that the catalogue translates by their translations.
+    void Translate(const class Catalogue& catalogue);
     bool Has(const std::string& key) const;
     // The last value of key, or fallback.
     std::string Text(const std::string& key, const std::string& fallback = "") const;

@@ -15,9 +15,11 @@
 #include "DisplayModes.h"
 #include "Programs.h"
 #include "SetupDialog.h"
+#include "Translate.h"
 
 int main(int argc, char** argv)
 {
+    StartTranslation();
     if (argc >= 2 && std::strcmp(argv[1], "--resolution") == 0) {
         SetupMode mode;
         if (argc != 3 || !ParseResolution(argv[2], mode)) {

@@ -10,14 +10,24 @@
 
 #include <algorithm>
 
+#include "Settings.h"
+#include "Translate.h"
+
+namespace {
+
+// A text of the dialog in the player's language, from the game's catalogue.
+QString TrQ(const char* english) { return QString::fromUtf8(Tr(english)); }
+
+} // namespace
+
 SetupDialog::SetupDialog(std::vector<SetupResolution> sizes, std::function<void()> startGame, QWidget* parent)
     : QDialog(parent), sizes(std::move(sizes)), startGame(std::move(startGame))
 {
-    setWindowTitle(QStringLiteral("Calbra setup"));
+    setWindowTitle(TrQ("Calbra setup"));
     sizeBox = new QComboBox(this);
     for (const SetupResolution& size : this->sizes)
         sizeBox->addItem(QStringLiteral("%1 x %2").arg(size.width).arg(size.height));
-    fullScreenBox = new QCheckBox(QStringLiteral("Full screen"), this);
+    fullScreenBox = new QCheckBox(TrQ("Full screen"), this);
     depthBox = new QComboBox(this);
     for (int depth : kSetupDepths)
         depthBox->addItem(QStringLiteral("%1 bits").arg(depth), depth);
@@ -27,13 +37,16 @@ SetupDialog::SetupDialog(std::vector<SetupResolution> sizes, std::function<void(
     errorLabel->hide();
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Resolution"), sizeBox);
+    form->addRow(TrQ("Resolution"), sizeBox);
     form->addRow(QString(), fullScreenBox);
-    form->addRow(QStringLiteral("Colour depth"), depthBox);
-    form->addRow(QStringLiteral("Refresh rate"), rateBox);
+    form->addRow(TrQ("Colour depth"), depthBox);
+    form->addRow(TrQ("Refresh rate"), rateBox);
+    manualBox = new QCheckBox(TrQ("Open the manual in the browser when the game ends"), this);
+    manualBox->setChecked(ReadOpenManualOnQuit());
+    form->addRow(QString(), manualBox);
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("Play"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Quit"), QDialogButtonBox::RejectRole);
+    buttons->addButton(TrQ("Play"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(TrQ("Quit"), QDialogButtonBox::RejectRole);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(errorLabel);
@@ -56,7 +69,7 @@ SetupDialog::SetupDialog(std::vector<SetupResolution> sizes, std::function<void(
 void SetupDialog::FillRates()
 {
     rateBox->clear();
-    rateBox->addItem(QStringLiteral("Default"), 0);
+    rateBox->addItem(TrQ("Default"), 0);
     int index = sizeBox->currentIndex();
     if (index >= 0 && index < static_cast<int>(sizes.size()))
         for (int rate : sizes[index].rates)
@@ -108,8 +121,8 @@ void SetupDialog::Show(const SetupMode& mode)
 void SetupDialog::accept()
 {
     SetupMode mode = Chosen();
-    if (mode.width == 0 || !WriteResolution(mode)) {
-        errorLabel->setText(QStringLiteral("The setting could not be written to Ini/Options.ini."));
+    if (mode.width == 0 || !WriteResolution(mode) || !WriteOpenManualOnQuit(manualBox->isChecked())) {
+        errorLabel->setText(TrQ("The setting could not be written to Ini/Options.ini."));
         errorLabel->show();
         return;
     }

@@ -1,7 +1,7 @@
 // The display-mode dialog of calbra-setup: a size from the display's list,
 // window or full screen, and for full screen the colour depth and refresh
-// rate. "Play" writes the setting and starts the game; "Quit" leaves
-// everything as it was.
+// rate; and whether the game opens its manual when it ends. "Play" writes
+// the settings and starts the game; "Quit" leaves everything as it was.
 #pragma once
 #include <QDialog>
 
@@ -29,6 +29,7 @@ public:
     QComboBox* depthBox;
     QComboBox* rateBox;
     QLabel* errorLabel;
+    QCheckBox* manualBox; // Options.ini's OpenManualOnQuit
 
     void accept() override;
 
