@@ -7,7 +7,6 @@
 #include "Solver.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
