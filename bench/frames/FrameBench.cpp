@@ -162,7 +162,7 @@ std::string CopyGameFolder(const fs::path& dist, const char* tag)
     fs::copy(dist, folder, fs::copy_options::recursive);
     fs::remove(folder / "Ini" / "Niveaux.ini");
     std::ofstream(folder / "Ini" / "Options.ini")
-        << "[Options]\nResolution=" << kWidth << "x" << kHeight << ":0@0\n[Music]\nVolume=10\n[Sound]\nVolume=10\n";
+        << "[Options]\nResolution=" << kWidth << "x" << kHeight << ":0@0\nSwapInterval=0\n[Music]\nVolume=10\n[Sound]\nVolume=10\n";
     return folder.string();
 }
 

@@ -76,10 +76,6 @@ cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> dev
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
 
-    // The overlay is laid out on the configured display mode.
-    windowWidth = glutGet(GLUT_INIT_WINDOW_WIDTH);
-    windowHeight = glutGet(GLUT_INIT_WINDOW_HEIGHT);
-
     for (int i = 0; i < 16; ++i)
         ballMatrix[i] = (i % 5 == 0) ? 1.0f : 0.0f;
     setCompleted = false;

@@ -102,6 +102,8 @@ public:
     void StartMove(std::int8_t dx, std::int8_t dy);
     void Keyboard(unsigned char key, int x, int y) override;
     void SpecialKey(int key, int x, int y) override;
+    // See GameMouse.cpp.
+    void Mouse(const cClick& click) override;
     // Takes back the last slide, switch or restart; false when there is
     // nothing to take back or a piece moves.
     bool Undo();
@@ -165,6 +167,5 @@ private:
     // The squares that show the impostors, gathered like the batches.
     std::vector<cParticleVertex> flameSquares, smokeSquares, glowSquare;
 
-    int windowWidth = 0, windowHeight = 0; // the configured display mode, for the overlay
     char caption[32] = {};
 };

@@ -487,8 +487,13 @@ void cGame::DrawFireBatch()
 
 void cGame::DrawOverlay()
 {
-    const float w = static_cast<float>(windowWidth), h = static_cast<float>(windowHeight);
-    const float S = w * 0.05f;
+    // Laid out on the window as it is now; the corners' size follows the
+    // window's width up to a 4:3 shape, so a wide window does not get huge
+    // corners.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float w = static_cast<float>(viewport[2]), h = static_cast<float>(viewport[3]);
+    const float S = std::min(w, h * 4.0f / 3.0f) * 0.05f;
 
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();

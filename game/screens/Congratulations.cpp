@@ -100,3 +100,10 @@ cCongratulations::~cCongratulations()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     cannonSound = nullptr;
 }
+
+// A click continues, as Escape does.
+void cCongratulations::Mouse(const cClick& click)
+{
+    if (click.button == cClick::Button::Left)
+        Keyboard(keys::Escape, 0, 0);
+}

@@ -29,6 +29,7 @@ public:
     // Escape (27) leaves; every other key, Enter and space included, does nothing.
     void Keyboard(unsigned char key, int x, int y) override;
     void SpecialKey(int key, int x, int y) override;
+    void Mouse(const cClick& click) override;
     // Gives the next screen the game's additive blend function back.
     ~cCongratulations() override;
 };

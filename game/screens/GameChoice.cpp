@@ -14,6 +14,7 @@
 #include "Random.h"
 #include "Texture.h"
 #include "Translate.h"
+#include "View.h"
 
 namespace {
 constexpr std::uint32_t kStepLength = 750; // ms of the spin-away of a name
@@ -298,4 +299,48 @@ cGameChoice::~cGameChoice()
     search.Close();
     affairSound = nullptr;
     tutSound = nullptr;
+}
+
+namespace {
+
+// The click's point lies in the box of width x height centred on (cx, cy).
+bool Inside(double x, double y, double cx, double cy, double width, double height)
+{
+    return x >= cx - width / 2 && x <= cx + width / 2 && y >= cy - height / 2 && y <= cy + height / 2;
+}
+
+} // namespace
+
+// The arrows step between sets (between levels once the chooser is open),
+// a click on the set's name chooses it; in the chooser its small arrows step
+// and a click on the number or its heading starts the level. The right
+// button goes back, as Escape does.
+void cGameChoice::Mouse(const cClick& click)
+{
+    if (click.button == cClick::Button::Right) {
+        Keyboard(keys::Escape, 0, 0);
+        return;
+    }
+    if (click.button == cClick::Button::WheelUp || click.button == cClick::Button::WheelDown) {
+        SpecialKey(click.button == cClick::Button::WheelUp ? GLUT_KEY_RIGHT : GLUT_KEY_LEFT, 0, 0);
+        return;
+    }
+    double x = 0, y = 0;
+    if (click.button != cClick::Button::Left ||
+        !FrontPoint(click.x, click.y, click.width, click.height, kFrontCameraDistance, 0.0, x, y))
+        return;
+    if (Inside(x, y, -1.9, -0.7, 0.75, 0.375)) {
+        SpecialKey(GLUT_KEY_LEFT, 0, 0);
+    } else if (Inside(x, y, 1.9, -0.7, 0.75, 0.375)) {
+        SpecialKey(GLUT_KEY_RIGHT, 0, 0);
+    } else if (levelIndex < 0) {
+        if (Inside(x, y, 0.0, -0.7, 2.8, 0.8))
+            Keyboard(keys::Enter, 0, 0);
+    } else if (Inside(x, y, -0.9, -0.9, 0.5, 0.25)) {
+        SpecialKey(GLUT_KEY_LEFT, 0, 0);
+    } else if (Inside(x, y, 0.9, -0.9, 0.5, 0.25)) {
+        SpecialKey(GLUT_KEY_RIGHT, 0, 0);
+    } else if (Inside(x, y, 0.0, -0.9, 1.2, 0.3) || Inside(x, y, 0.0, 0.0, 1.0, 0.5)) {
+        Keyboard(keys::Enter, 0, 0);
+    }
 }

@@ -57,6 +57,7 @@ public:
     void Draw() override;
     void Keyboard(unsigned char key, int x, int y) override;
     void SpecialKey(int key, int x, int y) override;
+    void Mouse(const cClick& click) override;
     ~cGameChoice() override;
 
 private:

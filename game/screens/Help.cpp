@@ -99,3 +99,10 @@ void cHelp::Keyboard(unsigned char key, int, int)
 void cHelp::SpecialKey(int, int, int) {}
 
 cHelp::~cHelp() = default;
+
+// A click goes back, as Escape does.
+void cHelp::Mouse(const cClick& click)
+{
+    if (click.button == cClick::Button::Left || click.button == cClick::Button::Right)
+        Keyboard(keys::Escape, 0, 0);
+}

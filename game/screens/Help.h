@@ -26,6 +26,7 @@ public:
     void Draw() override;
     void Keyboard(unsigned char key, int x, int y) override;
     void SpecialKey(int key, int x, int y) override;
+    void Mouse(const cClick& click) override;
     ~cHelp() override;
 
     // Moves the wave on by the time since the previous call.

@@ -183,3 +183,10 @@ cIntro::~cIntro()
 {
     magSound = nullptr;
 }
+
+// A left click continues, as Enter does.
+void cIntro::Mouse(const cClick& click)
+{
+    if (click.button == cClick::Button::Left)
+        Keyboard(keys::Enter, 0, 0);
+}

@@ -41,6 +41,7 @@ public:
     // Enter (13), Escape (27) and space (32) end the intro; other keys do nothing.
     void Keyboard(unsigned char key, int x, int y) override;
     void SpecialKey(int key, int x, int y) override;
+    void Mouse(const cClick& click) override;
     ~cIntro() override;
 
 private:

@@ -8,6 +8,7 @@
 #include "Random.h"
 #include "Texture.h"
 #include "Translate.h"
+#include "View.h"
 
 namespace {
 constexpr std::uint32_t kTurnLength = 1000; // ms per quarter turn
@@ -158,4 +159,27 @@ cMenu::~cMenu()
 {
     escapeSound = nullptr;
     cloakSound = nullptr;
+}
+
+// A click on the prism's front face chooses it; on either side of it, the
+// prism turns that way (the face on that side comes to the front). The face
+// stands 1 unit in front of the prism's axis, 2 wide.
+void cMenu::Mouse(const cClick& click)
+{
+    if (click.button == cClick::Button::WheelUp || click.button == cClick::Button::WheelDown) {
+        SpecialKey(click.button == cClick::Button::WheelUp ? GLUT_KEY_RIGHT : GLUT_KEY_LEFT, 0, 0);
+        return;
+    }
+    double x = 0, y = 0;
+    if (click.button != cClick::Button::Left ||
+        !FrontPoint(click.x, click.y, click.width, click.height, kFrontCameraDistance, 1.0, x, y))
+        return;
+    if (y < -0.9 || y > 1.0 || x < -2.2 || x > 2.2)
+        return;
+    if (x < -0.6)
+        SpecialKey(GLUT_KEY_LEFT, 0, 0);
+    else if (x > 0.6)
+        SpecialKey(GLUT_KEY_RIGHT, 0, 0);
+    else
+        Keyboard(keys::Enter, 0, 0);
 }

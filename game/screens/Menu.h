@@ -39,6 +39,7 @@ public:
     void Draw() override;
     void Keyboard(unsigned char key, int x, int y) override;
     void SpecialKey(int key, int x, int y) override;
+    void Mouse(const cClick& click) override;
     ~cMenu() override;
 
     // The prism's angle about +y in degrees at the clock value now; ends a

@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "Font.h"
 #include "Keys.h"
 #include "ParticleManager.h"
 #include "Progress.h"
 #include "Translate.h"
+#include "View.h"
 
 namespace {
 constexpr std::uint16_t kTopTenths = 10;
@@ -247,4 +249,62 @@ cOptions::~cOptions()
 {
     musicStream = nullptr;
     tutSound = nullptr;
+}
+
+// A click on an entry selects it, and on "Reset the levels" or "Back to
+// main menu" also does what Enter does; a click on a volume's scale sets
+// that volume to the number clicked. While the question shows, a click on
+// "(Y)es" or "(N)o" answers it. The right button goes back (or answers no).
+void cOptions::Mouse(const cClick& click)
+{
+    if (click.button == cClick::Button::Right) {
+        Keyboard(askingReset ? 'n' : keys::Escape, 0, 0);
+        return;
+    }
+    double x = 0, y = 0;
+    if (click.button != cClick::Button::Left ||
+        !FrontPoint(click.x, click.y, click.width, click.height, kFrontCameraDistance, 0.0, x, y))
+        return;
+    if (askingReset) {
+        // "(Y)es / (N)o", centred on y = -1 at a quarter of the glyph size.
+        if (y > -1.15 && y < -0.85 && x > -0.95 && x < 0.95) {
+            if (x < -0.1)
+                Keyboard('y', 0, 0);
+            else if (x > 0.1)
+                Keyboard('n', 0, 0);
+        }
+        return;
+    }
+    // The scales: "0 1 ... 10" under the two volumes, y = 1.2 and 0.2; the
+    // value v stands at v x 0.272 - 1.39, 1.5 times that while selected.
+    for (std::uint16_t scale = 0; scale < 2; ++scale) {
+        const double s = entry == scale ? 1.5 : 1.0;
+        const double rowY = 1.2 - scale;
+        if (y < rowY - 0.1 * s || y > rowY + 0.1 * s || x < s * -1.55 || x > s * 1.55)
+            continue;
+        long value = std::lround((x / s + 1.39) / 0.272);
+        value = value < 0 ? 0 : value > 10 ? 10 : value;
+        if (entry != scale) {
+            entry = scale;
+            PlaySound(tutSound, true);
+        }
+        const std::uint16_t& now = scale == 0 ? musicTenths : soundTenths;
+        for (int step = 0; step < 10 && now != value; ++step)
+            SpecialKey(now < value ? GLUT_KEY_RIGHT : GLUT_KEY_LEFT, 0, 0);
+        return;
+    }
+    // The entries at y = 1.5, 0.5, -0.5, -1.5, centred, each glyph 0.625
+    // of its size wide (a quarter of a unit while selected).
+    for (std::uint16_t row = 0; row < 4; ++row) {
+        const double halfWidth = std::strlen(Tr(kLabels[row])) * 0.625 * 0.25 / 2;
+        if (std::fabs(y - (1.5 - row)) > 0.13 || std::fabs(x) > halfWidth)
+            continue;
+        if (entry != row) {
+            entry = row;
+            PlaySound(tutSound, true);
+        }
+        if (row >= 2)
+            Keyboard(keys::Enter, 0, 0);
+        return;
+    }
 }

@@ -83,5 +83,24 @@ cDisplayMode FitWindowToScreen(const cDisplayMode& mode, int screenWidth, int sc
         fitted.width = screenWidth;
     if (screenHeight > 0 && fitted.height > screenHeight)
         fitted.height = screenHeight;
+    if (fitted.width < kMinWindowWidth)
+        fitted.width = kMinWindowWidth;
+    if (fitted.height < kMinWindowHeight)
+        fitted.height = kMinWindowHeight;
     return fitted;
+}
+
+bool ReadFullScreen(bool fallback)
+{
+    return GetPrivateProfileIntA("Options", "FullScreen", fallback ? 1 : 0, kOptionsFile) != 0;
+}
+
+bool WriteFullScreen(bool fullScreen)
+{
+    return WritePrivateProfileStringA("Options", "FullScreen", fullScreen ? "1" : "0", kOptionsFile);
+}
+
+int ReadSwapInterval()
+{
+    return GetPrivateProfileIntA("Options", "SwapInterval", 1, kOptionsFile) != 0 ? 1 : 0;
 }

@@ -5,12 +5,16 @@
 
 #include <cstdlib>
 
+#include "DesktopWindow.h"
 #include "DisplayMode.h"
 #include "Programs.h"
 #include "Shell.h"
 #include "Translate.h"
 
 namespace {
+
+// The game's icon for the window manager, made by the icon maker.
+constexpr const char* kWindowIconFile = "textures/Icon.argb";
 
 // Full screen without a change of display mode: a window as large as the
 // desktop, made full-screen. Used when the display cannot switch to the
@@ -42,11 +46,16 @@ int main(int argc, char** argv)
     PrepareStartUp();
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    if (mode.Windowed()) {
+    // "FullScreen", once the player has chosen with F11 or Alt+Enter (or the
+    // setup tool wrote it), decides; until then the mode's depth does.
+    const bool fullScreen = ReadFullScreen(!mode.Windowed());
+    if (mode.Windowed() || !fullScreen) {
         const cDisplayMode window =
             FitWindowToScreen(mode, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
         glutInitWindowSize(window.width, window.height);
         glutCreateWindow("Calbra");
+        if (fullScreen)
+            SetWindowFullScreen(true, window.width, window.height);
     } else {
         glutInitWindowSize(mode.width, mode.height);
         glutGameModeString(GameModeString(text, mode).c_str());
@@ -54,6 +63,8 @@ int main(int argc, char** argv)
             OpenFullScreenWindow();
         glutSetCursor(GLUT_CURSOR_NONE);
     }
+    DescribeWindow(kWindowIconFile, kMinWindowWidth, kMinWindowHeight);
+    SetSwapInterval(ReadSwapInterval());
     StartUp();
     glutMainLoop();
     return 0;

@@ -8,6 +8,12 @@
 #include <string>
 
 #include "Congratulations.h"
+#include "Controls.h"
+#include "DesktopWindow.h"
+#include "DisplayMode.h"
+#include "Gamepad.h"
+#include "View.h"
+#include "Clock.h"
 #include "Game.h"
 #include "GameChoice.h"
 #include "Help.h"
@@ -17,6 +23,7 @@
 #include "Files.h"
 #include "Programs.h"
 #include "Random.h"
+#include "Keys.h"
 #include "Texture.h"
 
 // Created in this order so that the exit processing releases them in the
@@ -65,6 +72,11 @@ void StartUp()
     glutIdleFunc(OnDisplay);
     glutKeyboardFunc(OnKeyboard);
     glutSpecialFunc(OnSpecial);
+    glutMouseFunc(OnMouse);
+    glutMotionFunc(OnMotion);
+    glutPassiveMotionFunc(OnMotion);
+    glutWindowStatusFunc(OnWindowStatus);
+    OpenGamepads();
 
     audioDevice = preparedDevice.valid() ? preparedDevice.get() : OpenDevice();
     settings = new cSettings;
@@ -73,40 +85,176 @@ void StartUp()
     OpenMusic(audioDevice, "./Music/intro.it", music, settings->GetMusicVolume());
 }
 
-void OnReshape(int /*width*/, int /*height*/)
+namespace {
+// The window is full screen, as last seen when its size changed: asking the
+// window manager every frame would cost a round trip to the display.
+bool windowFullScreen = false;
+} // namespace
+
+void OnReshape(int width, int height)
 {
-    int w = glutGet(GLUT_INIT_WINDOW_WIDTH);
-    int h = glutGet(GLUT_INIT_WINDOW_HEIGHT);
-    // A full-screen window (the fallback when the display mode cannot be
-    // changed) already has the desktop's size; asking GLUT for a size would
-    // take it out of full screen.
-    if (!glutGet(GLUT_FULL_SCREEN))
-        glutReshapeWindow(w, h);
+    windowFullScreen = glutGameModeGet(GLUT_GAME_MODE_ACTIVE) || WindowIsFullScreen();
+    // A window the window manager shrinks to nothing (a shaded title bar)
+    // still has a picture of one pixel: the aspect never divides by zero.
+    const int w = width > 0 ? width : 1;
+    const int h = height > 0 ? height : 1;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glViewport(0, 0, w, h);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(45.0, static_cast<float>(w) / h, 0.95, 1000.0);
+    gluPerspective(FieldOfView(w, h), static_cast<float>(w) / h, 0.95, 1000.0);
 }
+
+namespace {
+
+// Full screen at run time: the cursor hides once the mouse rests this long.
+constexpr std::uint32_t kCursorRestMs = 2000;
+std::uint32_t lastMotion = 0;
+bool cursorShown = true;
+bool windowHidden = false; // unmapped or minimised: the idle callback is off
+
+void ShowCursor(bool show)
+{
+    if (show != cursorShown)
+        glutSetCursor(show ? GLUT_CURSOR_INHERIT : GLUT_CURSOR_NONE);
+    cursorShown = show;
+}
+
+// A press or a wheel step for the current screen, at a place of the window
+// (x, y from its top left corner; -1, -1 for none), then the switch.
+void DeliverClick(cClick::Button button, int x, int y)
+{
+    cClick click;
+    click.button = button;
+    click.x = x;
+    click.y = y;
+    click.width = glutGet(GLUT_WINDOW_WIDTH);
+    click.height = glutGet(GLUT_WINDOW_HEIGHT);
+    currentStage->Mouse(click);
+    SwitchStage();
+}
+
+// A gamepad press, as the key it stands for (the shell's own keys, full
+// screen, are the keyboard's alone).
+void DeliverPad(PadButton button)
+{
+    const cScreenInput input = PadInput(button);
+    switch (input.kind) {
+    case cScreenInput::Kind::Key:
+        currentStage->Keyboard(static_cast<unsigned char>(input.code), 0, 0);
+        SwitchStage();
+        break;
+    case cScreenInput::Kind::Special:
+        currentStage->SpecialKey(input.code, 0, 0);
+        SwitchStage();
+        break;
+    case cScreenInput::Kind::Wheel:
+        DeliverClick(input.wheel, -1, -1);
+        break;
+    case cScreenInput::Kind::Nothing:
+        break;
+    }
+}
+
+} // namespace
 
 void OnDisplay()
 {
+    // A window being drawn is shown, whether or not the status came.
+    if (windowHidden)
+        OnWindowStatus(GLUT_FULLY_RETAINED);
+    PollGamepads(DeliverPad);
     currentStage->Draw();
     glutSwapBuffers();
     SwitchStage();
+    if (cursorShown && timeGetTime() - lastMotion > kCursorRestMs && windowFullScreen)
+        ShowCursor(false);
 }
 
 void OnKeyboard(unsigned char key, int x, int y)
 {
-    currentStage->Keyboard(key, x, y);
+    if (key == keys::Enter && (glutGetModifiers() & GLUT_ACTIVE_ALT)) {
+        ToggleFullScreen();
+        return;
+    }
+    currentStage->Keyboard(LayoutDigit(key), x, y);
     SwitchStage();
 }
 
 void OnSpecial(int key, int x, int y)
 {
+    if (key == GLUT_KEY_F11) {
+        ToggleFullScreen();
+        return;
+    }
     currentStage->SpecialKey(key, x, y);
     SwitchStage();
+}
+
+void OnMouse(int button, int state, int x, int y)
+{
+    OnMotion(x, y);
+    if (state != GLUT_DOWN)
+        return;
+    cClick::Button pressed;
+    switch (button) {
+    case GLUT_LEFT_BUTTON:
+        pressed = cClick::Button::Left;
+        break;
+    case GLUT_MIDDLE_BUTTON:
+        pressed = cClick::Button::Middle;
+        break;
+    case GLUT_RIGHT_BUTTON:
+        pressed = cClick::Button::Right;
+        break;
+    case 3: // freeglut's wheel, without a wheel callback
+        pressed = cClick::Button::WheelUp;
+        break;
+    case 4:
+        pressed = cClick::Button::WheelDown;
+        break;
+    default:
+        return;
+    }
+    DeliverClick(pressed, x, y);
+}
+
+void OnMotion(int, int)
+{
+    lastMotion = timeGetTime();
+    ShowCursor(true);
+}
+
+void OnWindowStatus(int state)
+{
+    // Hidden or minimised: no frames until it shows again. Without an idle
+    // callback GLUT's loop sleeps until an event comes. A window merely
+    // covered is still drawn: a compositing desktop may show it anyway.
+    const bool hidden = state == GLUT_HIDDEN;
+    if (hidden == windowHidden)
+        return;
+    windowHidden = hidden;
+    glutIdleFunc(hidden ? nullptr : OnDisplay);
+    if (!hidden)
+        glutPostRedisplay();
+}
+
+bool WindowHidden() { return windowHidden; }
+
+void ToggleFullScreen()
+{
+    // GLUT's game mode changed the display's mode for a window of its own;
+    // it is left only by ending the game.
+    if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE))
+        return;
+    const bool fullScreen = !WindowIsFullScreen();
+    const cDisplayMode mode = ParseDisplayMode(ReadDisplayModeText());
+    const cDisplayMode window = FitWindowToScreen(mode, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+    SetWindowFullScreen(fullScreen, window.width, window.height);
+    WriteFullScreen(fullScreen);
+    lastMotion = timeGetTime();
+    ShowCursor(true);
 }
 
 std::string HomePage()
@@ -140,6 +288,7 @@ void Quit()
     // callback again for each: unregister it first, so the screen is
     // destroyed and the home page opened once.
     glutCloseFunc(nullptr);
+    CloseGamepads();
     delete currentStage;
     currentStage = nullptr;
     if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE))

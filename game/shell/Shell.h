@@ -34,13 +34,28 @@ void PrepareStartUp();
 // sound, the intro screen and its music. Does not enter the main loop.
 void StartUp();
 
-// The window keeps the configured size; sets the viewport and the projection.
+// The picture follows the window: the viewport is the whole window and the
+// projection keeps its shape (see FieldOfView in View.h).
 void OnReshape(int width, int height);
-// Display and idle: draw the current screen, swap, switch screens.
+// Display and idle: takes the gamepads' presses, draws the current screen,
+// swaps, switches screens. In full screen it hides a cursor that rests.
 void OnDisplay();
-// Hand the key to the current screen, then switch screens.
+// Hand the key to the current screen, then switch screens. Alt+Enter and F11
+// switch full screen instead, on every screen; the digit row's keys of an
+// AZERTY layout come as the digits (LayoutDigit).
 void OnKeyboard(unsigned char key, int x, int y);
 void OnSpecial(int key, int x, int y);
+// A mouse press goes to the current screen's Mouse, then screens switch.
+// Any motion shows the cursor.
+void OnMouse(int button, int state, int x, int y);
+void OnMotion(int x, int y);
+// Hidden (unmapped, minimised), the window gets no frames; shown, they
+// start again.
+void OnWindowStatus(int state);
+// The window is hidden: the idle callback is off and no frame is drawn.
+bool WindowHidden();
+// Between a window and full screen; the choice is stored as "FullScreen".
+void ToggleFullScreen();
 
 // Destroys the current screen, leaves game mode, opens the home page (unless
 // the player turned that off, ReadOpenManualOnQuit) and ends the process

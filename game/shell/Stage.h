@@ -4,6 +4,7 @@
 // destroys it and creates the next one; a screen never creates another.
 #pragma once
 #include "Audio.h"
+#include "Controls.h"
 
 class cParticleManager;
 class cFont;
@@ -30,4 +31,6 @@ public:
     virtual void Keyboard(unsigned char key, int x, int y) = 0;
     // A GLUT special key (GLUT_KEY_LEFT 100, GLUT_KEY_UP 101, ...).
     virtual void SpecialKey(int key, int x, int y) = 0;
+    // A mouse press or a wheel step in the window; nothing by default.
+    virtual void Mouse(const cClick& click) { (void)click; }
 };

@@ -9,6 +9,10 @@
 //       asks the window to close, as a window manager's close button does
 //       (a WM_DELETE_WINDOW message); there is no window manager on the
 //       tests' X servers.
+//   calbra-e2e-shot state WINDOW add|remove STATE [STATE]
+//       asks the window manager to add or remove _NET_WM_STATE_<STATE>
+//       (MAXIMIZED_VERT, MAXIMIZED_HORZ, FULLSCREEN), as a title bar's
+//       buttons do; for the test that runs a window manager.
 //
 // One small program instead of ImageMagick's import and convert: while the
 // game draws frames back to back the X server is busy, and import needs
@@ -161,16 +165,42 @@ bool AskToClose(const char* windowText)
     return sent != 0;
 }
 
+bool AskForState(const char* windowText, bool add, const char* first, const char* second)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    auto state = [&](const char* name) {
+        return static_cast<long>(XInternAtom(display, (std::string("_NET_WM_STATE_") + name).c_str(), False));
+    };
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::strtoul(windowText, nullptr, 0);
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = add ? 1 : 0;
+    event.xclient.data.l[1] = state(first);
+    event.xclient.data.l[2] = second ? state(second) : 0;
+    event.xclient.data.l[3] = 2; // from a pager, as a desktop's own controls
+    Status sent = XSendEvent(display, DefaultRootWindow(display), False,
+                             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return sent != 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
         std::fprintf(stderr, "usage: calbra-e2e-shot WINDOW|- FILE.ppm [\"X Y W H\" ...]\n"
-                             "       calbra-e2e-shot close WINDOW\n");
+                             "       calbra-e2e-shot close WINDOW\n"
+                             "       calbra-e2e-shot state WINDOW add|remove STATE [STATE]\n");
         return 2;
     }
     if (std::strcmp(argv[1], "close") == 0) return AskToClose(argv[2]) ? 0 : 1;
+    if (std::strcmp(argv[1], "state") == 0 && argc >= 5)
+        return AskForState(argv[2], std::strcmp(argv[3], "add") == 0, argv[4], argc > 5 ? argv[5] : nullptr) ? 0 : 1;
     Picture picture;
     if (std::strcmp(argv[1], "-") == 0) {
         if (!Load(argv[2], picture)) {

@@ -78,6 +78,10 @@ void GlTestContext::Reset()
     glutIdleFunc(nullptr);
     glutKeyboardFunc(nullptr);
     glutSpecialFunc(nullptr);
+    glutMouseFunc(nullptr);
+    glutMotionFunc(nullptr);
+    glutPassiveMotionFunc(nullptr);
+    glutWindowStatusFunc(nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
     for (GLenum cap : {GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH, GL_TEXTURE_2D, GL_CULL_FACE,
                        GL_DEPTH_TEST, GL_BLEND, GL_LIGHTING})

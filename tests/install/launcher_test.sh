@@ -7,6 +7,13 @@ pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   pkill -f "$work/" 2>/dev/null || true
+  # Programs the launcher started run as ./calbra-game or ./calbra-setup in
+  # the player's folder: found by their working folder, so that none is left
+  # holding the test's output when a check failed before its kill.
+  local p
+  for p in $(pgrep -f 'calbra-(game|setup)' || true); do
+    case "$(readlink "/proc/$p/cwd" 2>/dev/null)" in "$work"/*) kill "$p" 2>/dev/null || true;; esac
+  done
   chmod -R u+w "$work" 2>/dev/null || true
   rm -rf "$work"
 }

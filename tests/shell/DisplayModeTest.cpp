@@ -24,11 +24,16 @@ TEST(DisplayMode, ParsingTakesEachFieldThatMatchesAndZeroForTheRest)
         {"1024x768:32@85", 1024, 768, 32, 85, true, false},
         {"1024x768:32", 1024, 768, 32, 0, true, false},
         {"1024x768", 1024, 768, 0, 0, true, true},
-        {"1024", 1024, 0, 0, 0, true, true},
-        {"1024X768:32@85", 1024, 0, 0, 0, true, true},       // the separators are exact
+        {"1024", 1024, 0, 0, 0, false, true},                // no height: no size
+        {"1024X768:32@85", 1024, 0, 0, 0, false, true},      // the separators are exact
         {" 800x 600: 16@ 75", 800, 600, 16, 75, true, false}, // blanks before a number, as scanf
         {"800x600:16@75Hz", 800, 600, 16, 75, true, false},   // the rest is not looked at
-        {"-640x480:0@0", -640, 480, 0, 0, true, true},
+        // Sizes of nothing or less are not configured: the setup is offered.
+        {"-640x480:0@0", -640, 480, 0, 0, false, true},
+        {"640x0:0@0", 640, 0, 0, 0, false, true},
+        {"320x-240:0@0", 320, -240, 0, 0, false, true},
+        {"0x480:32@60", 0, 480, 32, 60, false, false},
+        {"1x1:0@0", 1, 1, 0, 0, true, true},
         {"99999999999x480:0@0", INT_MAX, 480, 0, 0, true, true},
     };
     for (const Case& c : cases) {
@@ -77,7 +82,7 @@ TEST(DisplayMode, TheSettingIsReadFromTheOptionsFileCutTo19Characters)
     EXPECT_EQ(ParseDisplayMode(ReadDisplayModeText()).refresh, 1200);
 }
 
-TEST(DisplayMode, AWindowIsHeldToTheScreenSideBySide)
+TEST(DisplayMode, AWindowIsHeldBetweenTheSmallestSizeAndTheScreenSideBySide)
 {
     struct Case {
         const char* text;
@@ -91,6 +96,10 @@ TEST(DisplayMode, AWindowIsHeldToTheScreenSideBySide)
         {"4000x600", 1920, 1080, 1920, 600},
         {"800x5000", 1920, 1080, 800, 1080},
         {"2147483647x2147483647", 0, 0, 2147483647, 2147483647}, // screen unknown
+        // Never below the smallest window the game draws in.
+        {"1x1:0@0", 1920, 1080, kMinWindowWidth, kMinWindowHeight},
+        {"100x900", 1920, 1080, kMinWindowWidth, 900},
+        {"900x100", 0, 0, 900, kMinWindowHeight},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -99,4 +108,21 @@ TEST(DisplayMode, AWindowIsHeldToTheScreenSideBySide)
         EXPECT_EQ(fitted.height, c.height);
         EXPECT_TRUE(fitted.Windowed());
     }
+}
+
+TEST(DisplayMode, FullScreenAndSwapIntervalAreReadWithTheirDefaultsAndFullScreenIsWritten)
+{
+    TempGameFolder folder;
+    EXPECT_TRUE(ReadFullScreen(true)) << "no file: the fallback";
+    EXPECT_FALSE(ReadFullScreen(false));
+    EXPECT_EQ(ReadSwapInterval(), 1);
+    folder.Write("Ini/Options.ini", "[Options]\nResolution=800x600:0@0\nSwapInterval=0\n[Music]\nVolume=3\n");
+    EXPECT_EQ(ReadSwapInterval(), 0);
+    ASSERT_TRUE(WriteFullScreen(true));
+    EXPECT_TRUE(ReadFullScreen(false));
+    ASSERT_TRUE(WriteFullScreen(false));
+    EXPECT_FALSE(ReadFullScreen(true));
+    EXPECT_EQ(folder.Read("Ini/Options.ini"),
+              "[Options]\nResolution=800x600:0@0\nSwapInterval=0\nFullScreen=0\n[Music]\nVolume=3\n")
+        << "one key added beside the others";
 }

@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -237,8 +239,16 @@ protected:
 TEST_F(ProgramTest, WithoutADisplayModeTheSetupToolStartsAndNoDisplayIsOpened)
 {
     WriteSetupTool();
-    const char* settings[] = {nullptr, "[Options]\nResolution=0x0:0@0\n", "[Options]\nResolution=nonsense\n",
-                              "[Music]\nVolume=5\n"};
+    // Sizes of nothing or less (a hand-edited file) offer the setup too,
+    // rather than a window the driver cannot draw in.
+    const char* settings[] = {nullptr,
+                              "[Options]\nResolution=0x0:0@0\n",
+                              "[Options]\nResolution=nonsense\n",
+                              "[Music]\nVolume=5\n",
+                              "[Options]\nResolution=640x0:0@0\n",
+                              "[Options]\nResolution=-640x480:0@0\n",
+                              "[Options]\nResolution=320x-240:0@0\n",
+                              "[Options]\nResolution=640x0:32@60\nFullScreen=1\n"};
     for (const char* options : settings) {
         SCOPED_TRACE(options ? options : "no options file");
         std::filesystem::remove(folder.Path() + "/setup-ran");
@@ -257,7 +267,7 @@ TEST_F(ProgramTest, WithoutADisplayModeTheSetupToolStartsAndNoDisplayIsOpened)
     EXPECT_EQ(game.WaitForExit(), 0);
 }
 
-TEST_F(ProgramTest, AWindowedModeOpensAFixedSizeWindowThatTheCloseButtonEnds)
+TEST_F(ProgramTest, AWindowedModeOpensAtItsSizeFollowsAResizeAndTheCloseButtonEndsIt)
 {
     WriteSetupTool();
     const std::vector<std::string> browser = WriteRecordingBrowser();
@@ -273,12 +283,12 @@ TEST_F(ProgramTest, AWindowedModeOpensAFixedSizeWindowThatTheCloseButtonEnds)
     EXPECT_TRUE(Eventually([&] { return Size(display, window) == std::pair<unsigned, unsigned>(640, 480); }));
     ASSERT_TRUE(game.Running()) << "the game ended, code " << game.WaitForExit(0ms);
 
-    // Dragging the border: the window snaps back. The game's loop answers
-    // the resize after its screen was made and drawn with the broken font.
-    XResizeWindow(display, window, 300, 200);
+    // Dragging the border: the window keeps the new size, and the game's
+    // loop goes on after its screen was made and drawn with the broken font.
+    XResizeWindow(display, window, 900, 500);
     XFlush(display);
-    EXPECT_TRUE(Eventually([&] { return Size(display, window) == std::pair<unsigned, unsigned>(640, 480); }))
-        << "stayed at " << Size(display, window).first << " x " << Size(display, window).second;
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(Size(display, window), (std::pair<unsigned, unsigned>(900, 500)));
 
     EXPECT_TRUE(game.Running());
     EXPECT_FALSE(folder.Exists("setup-ran"));
@@ -360,4 +370,162 @@ TEST_F(ProgramTest, ModesTheDisplayCannotGiveStillOpenTheGameWithinTheScreen)
         EXPECT_EQ(game.WaitForExit(), 0);
         EXPECT_TRUE(Eventually([&] { return FindWindow(display, "Calbra") == 0; }, 5000ms));
     }
+}
+
+namespace {
+
+// Presses and releases a key in the window, as the keyboard would.
+void Key(Display* display, Window window, KeySym symbol, unsigned modifiers = 0)
+{
+    XEvent event{};
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.same_screen = True;
+    event.xkey.state = modifiers;
+    event.xkey.keycode = XKeysymToKeycode(display, symbol);
+    event.type = KeyPress;
+    XSendEvent(display, window, True, KeyPressMask, &event);
+    event.type = KeyRelease;
+    XSendEvent(display, window, True, KeyReleaseMask, &event);
+    XFlush(display);
+}
+
+// The colours of the pixels 2 pixels in from the window's four corners.
+std::vector<unsigned long> Corners(Display* display, Window window)
+{
+    const auto [width, height] = Size(display, window);
+    std::vector<unsigned long> colours;
+    if (width < 4 || height < 4)
+        return colours;
+    XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (!image)
+        return colours;
+    for (auto [x, y] : {std::pair<int, int>{2, 2}, {int(width) - 3, 2}, {2, int(height) - 3}, {int(width) - 3, int(height) - 3}})
+        colours.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+    XDestroyImage(image);
+    return colours;
+}
+
+// What xprop says of the window's properties.
+std::string Xprop(Window window, const std::string& properties)
+{
+    const std::string command = "xprop -id " + std::to_string(window) + " " + properties + " 2>&1";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output;
+}
+
+// The CPU time the process used, in clock ticks.
+long CpuTicks(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const std::size_t end = line.rfind(')');
+    if (end == std::string::npos)
+        return -1;
+    std::istringstream fields(line.substr(end + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::stol(field);
+        if (i == 15)
+            stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+} // namespace
+
+// The window tells the desktop who it is, fills whatever size it is given,
+// switches to full screen and back with F11 and Alt+Enter (keeping the
+// choice for the next start), and draws nothing while unmapped.
+TEST_F(ProgramTest, TheWindowNamesItselfFillsAnySizeSwitchesFullScreenAndRestsWhileUnmapped)
+{
+    WriteSetupTool();
+    folder.Write("Ini/Options.ini", "[Options]\nResolution=640x480:0@0\nSwapInterval=0\n");
+    // The game's own pictures, its icon among them.
+    const std::filesystem::path dist = std::filesystem::path(CALBRA_GAME_PROGRAM).parent_path();
+    std::filesystem::copy(dist / "textures", folder.Path() + "/textures",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    Game game(folder);
+    ASSERT_GT(game.pid, 0);
+    Window window = 0;
+    ASSERT_TRUE(Eventually([&] { return (window = FindWindow(display, "Calbra")) != 0 || !game.Running(); }));
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(Eventually([&] { return Size(display, window) == std::pair<unsigned, unsigned>(640, 480); }));
+
+    const std::string properties = Xprop(window, "WM_CLASS _NET_WM_PID WM_NORMAL_HINTS _NET_WM_ICON");
+    EXPECT_NE(properties.find("WM_CLASS(STRING) = \"calbra\", \"Calbra\""), std::string::npos) << properties.substr(0, 400);
+    EXPECT_NE(properties.find("_NET_WM_PID(CARDINAL) = " + std::to_string(game.pid) + "\n"), std::string::npos);
+    EXPECT_NE(properties.find("program specified minimum size: 320 by 240"), std::string::npos);
+    EXPECT_NE(properties.find("Icon (64 x 64)"), std::string::npos);
+
+    // Space leaves the intro for the menu, whose background fills the
+    // window. The window is read back whole, so it is put inside the screen.
+    XMoveWindow(display, window, 0, 0);
+    std::this_thread::sleep_for(500ms);
+    Key(display, window, XK_space);
+    std::this_thread::sleep_for(1000ms);
+    auto allLit = [&] {
+        const std::vector<unsigned long> corners = Corners(display, window);
+        return corners.size() == 4 && std::all_of(corners.begin(), corners.end(), [](unsigned long c) { return c != 0; });
+    };
+    EXPECT_TRUE(Eventually(allLit, 5000ms)) << "a corner of the 640 x 480 window is black";
+
+    // A larger window is filled to its corners.
+    XResizeWindow(display, window, 1000, 420);
+    XFlush(display);
+    EXPECT_TRUE(Eventually([&] { return Size(display, window) == std::pair<unsigned, unsigned>(1000, 420) && allLit(); }, 5000ms))
+        << "a corner of the 1000 x 420 window is black";
+
+    // F11: the whole screen, filled; the choice is kept.
+    const unsigned screenWidth = static_cast<unsigned>(DisplayWidth(display, DefaultScreen(display)));
+    const unsigned screenHeight = static_cast<unsigned>(DisplayHeight(display, DefaultScreen(display)));
+    Key(display, window, XK_F11);
+    EXPECT_TRUE(Eventually([&] { return Size(display, window) == std::pair<unsigned, unsigned>(screenWidth, screenHeight); }, 5000ms));
+    EXPECT_TRUE(Eventually(allLit, 5000ms)) << "a corner of the full screen is black";
+    EXPECT_TRUE(Eventually([&] { return folder.Read("Ini/Options.ini").find("FullScreen=1\n") != std::string::npos; }, 5000ms));
+    // Alt+Enter: back to a window of the configured size.
+    Key(display, window, XK_Return, Mod1Mask);
+    EXPECT_TRUE(Eventually([&] { return Size(display, window) == std::pair<unsigned, unsigned>(640, 480); }, 5000ms));
+    EXPECT_TRUE(Eventually([&] { return folder.Read("Ini/Options.ini").find("FullScreen=0\n") != std::string::npos; }, 5000ms));
+    EXPECT_TRUE(game.Running());
+
+    // Unmapped, as a minimised window is: the game stops drawing, and so
+    // takes (almost) no processor time; mapped again, it draws on.
+    // The processor time taken over a second.
+    auto ticksInASecond = [&] {
+        const long before = CpuTicks(game.pid);
+        std::this_thread::sleep_for(1000ms);
+        return CpuTicks(game.pid) - before;
+    };
+    const long shown = ticksInASecond();
+    XUnmapWindow(display, window);
+    XFlush(display);
+    // A busy machine may take a moment to hand the game the unmapping; from
+    // then on it stays idle (at most a tick a second).
+    long hidden = 0;
+    EXPECT_TRUE(Eventually([&] { return (hidden = ticksInASecond()) <= 1; }, 10000ms))
+        << "the game worked while unmapped: " << hidden << " ticks a second";
+    EXPECT_LE(ticksInASecond(), 1) << "the game woke up while unmapped";
+    XMapWindow(display, window);
+    XFlush(display);
+    std::this_thread::sleep_for(300ms);
+    const long shownAgain = ticksInASecond();
+    // A game drawing back to back takes what the processor gives it (on a
+    // busy machine a small part of a core).
+    EXPECT_GE(shown, 3) << "drawing back to back took no processor time";
+    EXPECT_GE(shownAgain, 3) << "no frames once mapped again";
+
+    Close(display, window);
+    EXPECT_EQ(game.WaitForExit(), 0);
 }

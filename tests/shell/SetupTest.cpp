@@ -104,17 +104,18 @@ private slots:
         QDir().mkpath(QString::fromStdString(folder.Path()));
         QCOMPARE(Run(folder, {"--resolution", "800x600:0@0"}), 0);
         QCOMPARE(QString::fromStdString(folder.Read("Ini/Options.ini")).trimmed(),
-                 QStringLiteral("[Options]\nResolution=800x600:0@0"));
+                 QStringLiteral("[Options]\nResolution=800x600:0@0\nFullScreen=0"));
 
         folder.Write("Ini/Options.ini", "[Music]\nVolume=3\n[Options]\nResolution=640x480:0@0\n[Sound]\nVolume=7\n");
         QCOMPARE(Run(folder, {"--resolution", "1024x768:32@85"}), 0);
         QCOMPARE(QString::fromStdString(folder.Read("Ini/Options.ini")),
-                 QStringLiteral("[Music]\nVolume=3\n[Options]\nResolution=1024x768:32@85\n[Sound]\nVolume=7\n"));
+                 QStringLiteral("[Music]\nVolume=3\n[Options]\nResolution=1024x768:32@85\nFullScreen=1\n[Sound]\nVolume=7\n"));
 
-        // A size alone is a window of that size.
+        // A size alone is a window of that size; "FullScreen" follows, as
+        // the game's F11 writes it.
         QCOMPARE(Run(folder, {"--resolution", "1280x720"}), 0);
         QCOMPARE(QString::fromStdString(folder.Read("Ini/Options.ini")),
-                 QStringLiteral("[Music]\nVolume=3\n[Options]\nResolution=1280x720:0@0\n[Sound]\nVolume=7\n"));
+                 QStringLiteral("[Music]\nVolume=3\n[Options]\nResolution=1280x720:0@0\nFullScreen=0\n[Sound]\nVolume=7\n"));
 
         std::string before = folder.Read("Ini/Options.ini");
         for (QStringList bad : {QStringList{"--resolution", "1024x768:32"}, QStringList{"--resolution"},

@@ -5,7 +5,9 @@
 #include <GL/glu.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <typeinfo>
@@ -15,6 +17,7 @@
 #include "Menu.h"
 #include "ShellFixture.h"
 #include "TempGameFolder.h"
+#include "View.h"
 
 namespace {
 
@@ -39,6 +42,12 @@ public:
         log.push_back("special " + std::to_string(key) + " " + std::to_string(x) + " " + std::to_string(y));
         if (key == GLUT_KEY_F1)
             finished = true;
+    }
+
+    void Mouse(const cClick& click) override
+    {
+        log.push_back("mouse " + std::to_string(static_cast<int>(click.button)) + " " + std::to_string(click.x) + " " +
+                      std::to_string(click.y) + " " + std::to_string(click.width) + "x" + std::to_string(click.height));
     }
 
     static inline std::vector<std::string> log;
@@ -141,28 +150,50 @@ TEST_F(ShellTest, StartUpWithoutASoundDeviceRunsSilent)
     EXPECT_EQ(typeid(*currentStage), typeid(cMenu));
 }
 
-TEST_F(ShellTest, ReshapeKeepsTheConfiguredSizeAndSetsThePerspective)
+// The picture follows the window, of any shape: the viewport is the whole
+// window, the projection keeps the picture's proportions (a window narrower
+// than 4:3 keeps a 4:3 window's width in sight), and a window of no height
+// still gives a usable projection.
+TEST_F(ShellTest, ReshapeFollowsTheWindowAndKeepsThePicturesShape)
 {
-    OnReshape(123, 45); // the size GLUT reports is not used
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[0], 0);
-    EXPECT_EQ(viewport[1], 0);
-    EXPECT_EQ(viewport[2], 640);
-    EXPECT_EQ(viewport[3], 480);
-    GLint mode = 0;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    EXPECT_EQ(mode, GL_PROJECTION) << "the projection stays the current matrix";
+    struct Case {
+        int width, height;
+        int viewWidth, viewHeight;
+        double fieldOfView;
+    };
+    const Case cases[] = {
+        {640, 480, 640, 480, 45.0},
+        {1280, 480, 1280, 480, 45.0},
+        {1920, 1080, 1920, 1080, 45.0},
+        {480, 480, 480, 480, 57.82},  // 2 atan(tan 22.5 x 4/3)
+        {300, 600, 300, 600, 95.69},
+        {123, 0, 123, 1, 45.0},
+        {0, 0, 1, 1, 57.82},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        OnReshape(c.width, c.height);
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[0], 0);
+        EXPECT_EQ(viewport[1], 0);
+        EXPECT_EQ(viewport[2], c.viewWidth);
+        EXPECT_EQ(viewport[3], c.viewHeight);
+        GLint mode = 0;
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        EXPECT_EQ(mode, GL_PROJECTION) << "the projection stays the current matrix";
+        EXPECT_NEAR(FieldOfView(c.viewWidth, c.viewHeight), c.fieldOfView, 0.01);
 
-    GLfloat projection[16], expected[16], modelview[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    glLoadIdentity();
-    gluPerspective(45.0, 640.0f / 480, 0.95, 1000.0);
-    glGetFloatv(GL_PROJECTION_MATRIX, expected);
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_FLOAT_EQ(projection[i], expected[i]) << i;
-        EXPECT_EQ(modelview[i], (i % 5 == 0) ? 1.0f : 0.0f) << i;
+        GLfloat projection[16], expected[16], modelview[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+        glLoadIdentity();
+        gluPerspective(c.fieldOfView, static_cast<float>(c.viewWidth) / c.viewHeight, 0.95, 1000.0);
+        glGetFloatv(GL_PROJECTION_MATRIX, expected);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_NEAR(projection[i], expected[i], 1e-3) << i;
+            EXPECT_EQ(modelview[i], (i % 5 == 0) ? 1.0f : 0.0f) << i;
+        }
     }
 }
 
@@ -245,3 +276,61 @@ TEST(HomePage, IsTheManualBesideTheGameAsAFileAddress)
     std::filesystem::current_path(before);
 }
 #endif
+
+// GLUT's loop draws back to back while the window shows; unmapped (as a
+// minimised window is) the shell takes its idle callback away, so that the
+// loop sleeps, and mapped again it draws on. GLUT's own loop cannot be left
+// and entered again in one process, so the test runs its steps: events,
+// then a frame when the shell has its idle callback in.
+TEST_F(ShellTest, NoFrameIsDrawnWhileTheWindowIsUnmapped)
+{
+    auto* probe = new ProbeStage;
+    currentStage = probe;
+    glutDisplayFunc(OnDisplay);
+    glutWindowStatusFunc(OnWindowStatus);
+    // Runs steps until done() or for at most milliseconds.
+    auto runUntil = [](int milliseconds, auto done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end && !done()) {
+            glutMainLoopEvent();
+            if (!WindowHidden())
+                OnDisplay();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    auto never = [] { return false; };
+    runUntil(5000, [] { return ProbeStage::draws >= 5; });
+    EXPECT_GE(ProbeStage::draws, 5) << "drawn while shown";
+    glutHideWindow();
+    runUntil(5000, [] { return WindowHidden(); });
+    ASSERT_TRUE(WindowHidden()) << "the unmapping was not noticed";
+    const int settled = ProbeStage::draws;
+    runUntil(500, never);
+    EXPECT_EQ(ProbeStage::draws, settled) << "frames drawn while unmapped";
+    const int hidden = ProbeStage::draws;
+    glutShowWindow();
+    runUntil(5000, [&] { return ProbeStage::draws >= hidden + 5; });
+    glutDisplayFunc([] {});
+    EXPECT_FALSE(WindowHidden()) << "the window never came back";
+    EXPECT_GE(ProbeStage::draws, hidden + 5) << "no frames once mapped again";
+}
+
+// Presses of the mouse reach the screen with the place and the window's
+// size, releases do not; the digit row of an AZERTY
+// keyboard reaches the screen as digits.
+TEST_F(ShellTest, MousePressesAndLayoutDigitsReachTheScreen)
+{
+    currentStage = new ProbeStage;
+    OnMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 10, 20);
+    OnMouse(GLUT_LEFT_BUTTON, GLUT_UP, 10, 20);
+    OnMouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, 1, 2);
+    OnMouse(3, GLUT_DOWN, 5, 5);
+    OnMouse(4, GLUT_DOWN, 6, 6);
+    OnKeyboard('&', 0, 0);
+    OnKeyboard(0xE9, 0, 0);
+    OnKeyboard('a', 0, 0);
+    const std::string size = std::to_string(glutGet(GLUT_WINDOW_WIDTH)) + "x" + std::to_string(glutGet(GLUT_WINDOW_HEIGHT));
+    EXPECT_EQ(ProbeStage::log, (std::vector<std::string>{"mouse 0 10 20 " + size, "mouse 2 1 2 " + size,
+                                                         "mouse 3 5 5 " + size, "mouse 4 6 6 " + size, "key 49 0 0",
+                                                         "key 50 0 0", "key 97 0 0"}));
+}

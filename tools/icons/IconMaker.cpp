@@ -4,6 +4,10 @@
 //
 //   calbra-icons game|levels SIZE OUTPUT.png    SIZE from 16 to 1024 pixels
 //   calbra-icons game|levels scalable OUTPUT.svg
+//   calbra-icons game|levels SIZE[,SIZE...] OUTPUT.argb
+//       the raw form the game hands the window manager as _NET_WM_ICON: for
+//       each size, 32-bit width and height, then the pixels as 32-bit ARGB
+//       (not premultiplied), row by row from the top; all little-endian.
 //
 // The game's mark is what a player knows it by, and reads at 16 pixels: a
 // flame with the ball rolling into it, on a dark tile. The level-set icon is
@@ -19,6 +23,7 @@
 #include <QTransform>
 
 #include <cstdio>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -206,11 +211,32 @@ int main(int argc, char** argv)
         const QByteArray svg = Svg(shapes);
         return file.open(QIODevice::WriteOnly) && file.write(svg) == svg.size() ? 0 : 1;
     }
-    bool number = false;
-    const int size = QString::fromLocal8Bit(argv[2]).toInt(&number);
-    if (!number || size < 16 || size > 1024) {
+    const bool raw = output.endsWith(QStringLiteral(".argb"));
+    std::vector<int> sizes;
+    bool good = true;
+    for (const QString& field : QString::fromLocal8Bit(argv[2]).split(QLatin1Char(','))) {
+        bool number = false;
+        sizes.push_back(field.toInt(&number));
+        good = good && number && sizes.back() >= 16 && sizes.back() <= 1024;
+    }
+    if (!good || (!raw && sizes.size() != 1)) {
         std::fprintf(stderr, "%s: the size is a number of pixels from 16 to 1024, or scalable\n", argv[0]);
         return 2;
     }
-    return Paint(shapes, size).save(output, "PNG") ? 0 : 1;
+    if (!raw)
+        return Paint(shapes, sizes[0]).save(output, "PNG") ? 0 : 1;
+    std::ofstream out(argv[3], std::ios::binary);
+    auto put = [&](quint32 v) {
+        const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+        out.write(b, 4);
+    };
+    for (int size : sizes) {
+        const QImage plain = Paint(shapes, size).convertToFormat(QImage::Format_ARGB32);
+        put(static_cast<quint32>(size));
+        put(static_cast<quint32>(size));
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                put(plain.pixel(x, y));
+    }
+    return out.good() ? 0 : 1;
 }

@@ -110,7 +110,10 @@ bool WriteResolution(const SetupMode& mode)
 {
     if (!QDir().mkpath(QStringLiteral("Ini")))
         return false;
-    return WritePrivateProfileStringA("Options", "Resolution", FormatResolution(mode).c_str(), kOptions);
+    // "FullScreen" beside it, as the game's F11 writes it: the choice made
+    // here holds until the player switches in the game.
+    return WritePrivateProfileStringA("Options", "Resolution", FormatResolution(mode).c_str(), kOptions) &&
+           WritePrivateProfileStringA("Options", "FullScreen", mode.depth != 0 ? "1" : "0", kOptions);
 }
 
 bool ReadResolution(SetupMode& mode)

@@ -1,7 +1,9 @@
 // The display modes calbra-setup offers, and the "Resolution" setting it
 // writes for the game: "WxH:D@R" in "./Ini/Options.ini", section "Options"
 // (width and height in pixels; colour depth 0 for a window, else the bits
-// per pixel of full-screen game mode; refresh rate in hertz, 0 for any).
+// per pixel of full-screen game mode; refresh rate in hertz, 0 for any), and
+// beside it "FullScreen", 1 for full screen and 0 for a window, the key the
+// game's F11 and Alt+Enter write.
 #pragma once
 #include <string>
 #include <vector>
