@@ -404,9 +404,14 @@ cLevelMaker::cLevelMaker(const cMakerSettings& settings) : settings(settings) {}
 
 void cLevelMaker::Avoid(const std::string& record)
 {
+    // A shortest solution from the plain search, a few milliseconds where
+    // the whole analysis would take a tenth of a second: sets of hundreds
+    // of levels are avoided this way.
     cSolveOptions options;
     options.maxStates = settings.maxStates;
-    Avoid(record, AnalyseLevel(record.data(), options));
+    knownWalls.insert(WallsOf(record));
+    const cSolution solution = SolveLevel(record.data(), options);
+    if (solution.status == eSolveStatus::Solved) knownShapes.insert(SolutionShape(solution.actions));
 }
 
 void cLevelMaker::Avoid(const std::string& record, const cLevelFigures& figures)

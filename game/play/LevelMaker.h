@@ -90,7 +90,8 @@ class cLevelMaker {
 public:
     explicit cLevelMaker(const cMakerSettings& settings);
 
-    // Rejects later designs with this level's walls or solution shape.
+    // Rejects later designs with this level's walls or solution shape (of
+    // a shortest solution the plain search finds; with figures, of theirs).
     void Avoid(const std::string& record);
     void Avoid(const std::string& record, const cLevelFigures& figures);
 

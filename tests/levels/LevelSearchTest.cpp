@@ -109,7 +109,6 @@ TEST(LevelSearch, RefusesWhatCannotBeMetWithAMessage)
         {"--band", "legendary"},
         {"--shape", "maze"},
         {"--avoid", "Missing.niv"},
-        {"--avoid", "Folder"},
     };
     for (std::vector<std::string> args : cases) {
         const std::string shown = args[0] + " " + (args.size() > 1 ? args[1] : "");
@@ -139,15 +138,31 @@ TEST(LevelSearch, AimsAtABandAndNeverRepeatsItself)
         walls.push_back(WallsOf(level.record));
         shapes.push_back(SolutionShape(figures.actions));
     }
-    // Told to avoid the first design, the same search makes another.
-    folder.Write("First.txt", "level: first\n" + DesignGrid(designs.levels[0].record));
+    // Told to avoid the first design (a set in a folder), the same search
+    // makes another.
+    folder.Write("Sets/First.niv", designs.levels[0].record);
     std::vector<std::string> avoiding = args;
     avoiding[4] = "1";
-    avoiding.insert(avoiding.end(), {"--avoid", "First.txt"});
+    avoiding.insert(avoiding.end(), {"--avoid", "Sets"});
     ASSERT_EQ(0, RunProgram(avoiding, "avoiding.txt"));
     cDesignFile other = ParseDesigns(folder.Read("avoiding.txt"));
     ASSERT_EQ(1u, other.levels.size());
     EXPECT_NE(WallsOf(designs.levels[0].record), WallsOf(other.levels[0].record));
+}
+
+TEST(LevelSearch, RejectsTheWallsOfTheShippedLevels)
+{
+    TempGameFolder folder;
+    // Every design keeps the walls of the teaching set's first level.
+    const std::vector<std::string> args = {CALBRA_LEVEL_SEARCH, "--template",
+                                           std::string(CALBRA_LEVEL_DESIGNS_DIR) + "/first-steps.txt", "--steps", "5",
+                                           "--flames", "1", "2", "--max-states", "20000"};
+    EXPECT_EQ(1, RunProgram(args, "shipped.txt"));
+    EXPECT_EQ("", folder.Read("shipped.txt"));
+    std::vector<std::string> allowed = args;
+    allowed.push_back("--no-shipped");
+    EXPECT_EQ(0, RunProgram(allowed, "allowed.txt"));
+    EXPECT_EQ(1u, ParseDesigns(folder.Read("allowed.txt")).levels.size());
 }
 
 TEST(LevelSearch, DrawsBoardsOfEachShape)

@@ -46,8 +46,11 @@ const char kUsage[] =
     "  --max-slides N     an aimed level loses score for each slide beyond N (default none)\n"
     "  --first-in-band    end an aimed search at the first design in the band with a trap or\n"
     "                     the crate needed (quick: the game's fresh levels search this way)\n"
-    "  --avoid FILE       reject designs with the walls or the solution shape of a level of\n"
-    "                     FILE (a .niv set or a design file); may be given more than once\n"
+    "  --avoid PATH       reject designs with the walls or the solution shape of a level of\n"
+    "                     PATH (a .niv set, a design file or a folder of .niv sets); may be\n"
+    "                     given more than once\n"
+    "  --no-shipped       do not reject the levels of the shipped sets (by default the\n"
+    "                     sets the build made, in %s, are avoided)\n"
     "  --max-states N     positions searched per level before it counts as too large (default 150000)\n"
     "  --traps            only levels with positions from which they can no longer be solved\n"
     "  --crate            only levels that cannot be solved without moving the crate\n"
@@ -58,6 +61,10 @@ const char kUsage[] =
     "keys, up to a mirror image of the board). Exit status: 0 when every design was found,\n"
     "1 when a search found no solvable start, 2 on a usage or file error.\n";
 
+#ifndef CALBRA_SHIPPED_LEVELS_DIR
+#define CALBRA_SHIPPED_LEVELS_DIR ""
+#endif
+
 void PrintUsage(std::FILE* to)
 {
     std::string bands;
@@ -67,15 +74,23 @@ void PrintUsage(std::FILE* to)
                       band.maximum);
         bands += line;
     }
-    std::fprintf(to, kUsage, bands.c_str());
+    std::fprintf(to, kUsage, bands.c_str(), CALBRA_SHIPPED_LEVELS_DIR);
 }
 
 // Design files and sets read are at most this large.
 constexpr long long kMaxDesignBytes = 64ll << 20;
 
-// The levels of a .niv set or of a design file.
+// The levels of a .niv set, of a design file, or of every set in a folder.
 std::string ReadLevels(const std::string& path, std::vector<std::string>& records)
 {
+    std::string folderCheck;
+    if (ReadFileUpTo(path, 0, folderCheck) == "is a folder") {
+        for (const std::string& name : FindFiles(path, "*.niv")) {
+            std::string problem = ReadLevels(path + "/" + name, records);
+            if (!problem.empty()) return problem;
+        }
+        return "";
+    }
     std::string bytes;
     const bool set = path.size() >= 4 && path.compare(path.size() - 4, 4, ".niv") == 0;
     std::string problem = ReadFileUpTo(path, set ? kMaxSetLevels * kBoardSize : kMaxDesignBytes, bytes);
@@ -95,6 +110,7 @@ struct cArguments {
     cMakerSettings maker;
     int count = 1;
     std::vector<std::string> avoid;
+    bool shipped = true; // avoid the shipped sets too
 };
 
 // Reads the arguments; the reason when they cannot be met.
@@ -176,7 +192,8 @@ std::string ParseArguments(int argc, char** argv, cArguments& arguments)
         } else if (arg == "--avoid") {
             if (i + 1 >= argc) problem = "--avoid needs a file";
             else arguments.avoid.push_back(argv[++i]);
-        } else if (arg == "--first-in-band") settings.firstInBand = true;
+        } else if (arg == "--no-shipped") arguments.shipped = false;
+        else if (arg == "--first-in-band") settings.firstInBand = true;
         else if (arg == "--traps") settings.traps = true;
         else if (arg == "--crate") settings.crate = true;
         else if (arg == "--keep-walls") settings.keepWalls = true;
@@ -208,6 +225,8 @@ int main(int argc, char** argv)
         return 2;
     }
     cLevelMaker maker(arguments.maker);
+    if (arguments.shipped && *CALBRA_SHIPPED_LEVELS_DIR && PathExists(CALBRA_SHIPPED_LEVELS_DIR))
+        arguments.avoid.insert(arguments.avoid.begin(), CALBRA_SHIPPED_LEVELS_DIR);
     for (const std::string& path : arguments.avoid) {
         std::vector<std::string> records;
         problem = ReadLevels(path, records);
