@@ -13,6 +13,7 @@
 #include "ParticleSystem.h"
 #include "Progress.h"
 #include "SetFile.h"
+#include "Settings.h"
 #include "Texture.h"
 
 // Keys, rules and level loading. The scene's lists and pictures are built in
@@ -80,6 +81,8 @@ cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> dev
         ballMatrix[i] = (i % 5 == 0) ? 1.0f : 0.0f;
     setCompleted = false;
     moveSoundPending = false;
+    // The camera the player chose last, in this run or an earlier one.
+    camera.Preset(LoadCameraMode());
 
     freshBand = FreshBand(this->setName);
     if (freshBand >= 0)
@@ -174,6 +177,7 @@ void cGame::Keyboard(unsigned char key, int, int)
 {
     if (key >= '1' && key <= '7') {
         camera.Preset(key - '0');
+        SaveCameraMode(key - '0');
     } else if (key == keys::Enter || key == keys::Space) {
         if (!moving && session.Switch())
             PlaySound(changeSound, true);

@@ -118,6 +118,8 @@ public:
 
     // Frame drawing: the board, the pieces, glows, flames and smoke.
     void DrawScene();
+    // What walls hide of the ball and the crate, shown through them.
+    void DrawHiddenPieces();
     // The backdrop where the board's floor does not cover it.
     void DrawBackdropAroundBoard();
     // The level number and the active piece in the top corners.
@@ -148,7 +150,9 @@ private:
     void DrawFireBatch();
     void DrawActiveMarker();
     void DrawBursts();
-    void DrawMoveCount(float S, float h);
+    void FormatMoveCount();
+    void DrawMoveCount(float left, float y, float size);
+    void DrawCornerTextBacking(float left, float y, float size);
     void DrawLevelBanner(float w, float h, float S);
     void DrawIconBacking(float x, float y, float S);
 
@@ -168,4 +172,5 @@ private:
     std::vector<cParticleVertex> flameSquares, smokeSquares, glowSquare;
 
     char caption[32] = {};
+    char moveText[48] = {}; // "Moves n best m" of the corner
 };

@@ -60,6 +60,10 @@ public:
     void Mouse(const cClick& click) override;
     ~cGameChoice() override;
 
+    // The height of the set's name of this many characters: 0.4, or less
+    // for a name too long to fit between the arrows at that size.
+    static float NameSize(std::size_t characters);
+
 private:
     // The title and the two arrows: opaque pictures on the background.
     void DrawTitleAndArrows() const;

@@ -41,6 +41,18 @@ void cSettings::Save() const
     WriteVolume("Sound", soundVolume);
 }
 
+int LoadCameraMode()
+{
+    const int mode = static_cast<int>(GetPrivateProfileIntA("Options", "Camera", 1, kOptionsFile));
+    return mode >= 1 && mode <= 7 ? mode : 1;
+}
+
+void SaveCameraMode(int mode)
+{
+    if (mode >= 1 && mode <= 7)
+        WritePrivateProfileStringA("Options", "Camera", std::to_string(mode).c_str(), kOptionsFile);
+}
+
 bool ReadOpenManualOnQuit()
 {
     return GetPrivateProfileIntA("Options", "OpenManualOnQuit", 1, kOptionsFile) != 0;

@@ -23,6 +23,13 @@ public:
     void Save() const;
 };
 
+// The playing screen's camera (keys "1" to "7"), kept from one set and one
+// run to the next as key "Camera" of section "Options": 1 when the file or
+// the key is missing or holds anything but a digit from 1 to 7.
+int LoadCameraMode();
+// Writes the mode (1 to 7) to the file; other values are not written.
+void SaveCameraMode(int mode);
+
 // Key "OpenManualOnQuit" of section "Options": whether quitting opens the
 // manual (the home page) in the browser. 1 or missing: it does; 0: it does
 // not. Any other whole number counts as 1.

@@ -70,6 +70,8 @@ TEST_F(GameTest, AClickInLineWithTheActivePiecePushesItAndOneOnTheOtherPieceSwit
     }
 
     // The pushed ball slides by the rules, to the wall, as the arrow key would.
+    // (The screen opens on the camera chosen last, 7 above: camera 1 again.)
+    folder.Write("Ini/Options.ini", "[Options]\nCamera=1\n");
     auto game = Start("Mouse");
     Settle(*game, 1000);
     game->Mouse(ClickOn(game->camera, 5.5, 0.0, 5.5));
