@@ -28,7 +28,8 @@ const char kUsage[] =
     "Usage: calbra-level-search [options]\n"
     "  --seed N           random seed (default 1)\n"
     "  --count N          designs to print (default 1)\n"
-    "  --steps N          changes tried per design (default 2000)\n"
+    "  --steps N          changes tried per design (default 2000; 600 with --difficulty or\n"
+    "                     --band, which stop rewarding a design once it is in the band)\n"
     "  --region C R W H   play area: W x H tiles from column C, row R; walls around it (default 0 0 16 12)\n"
     "  --shape NAME       the board: scatter (scattered walls, the default), rooms (rooms and\n"
     "                     corridors), symmetric (walls mirrored left to right), open (the whole\n"
@@ -106,8 +107,13 @@ std::string ReadLevels(const std::string& path, std::vector<std::string>& record
     return "";
 }
 
+// Changes tried per design when --steps is not given.
+constexpr int kDefaultSteps = 2000;
+constexpr int kDefaultAimedSteps = 600;
+
 struct cArguments {
     cMakerSettings maker;
+    bool stepsGiven = false;
     int count = 1;
     std::vector<std::string> avoid;
     bool shipped = true; // avoid the shipped sets too
@@ -154,7 +160,10 @@ std::string ParseArguments(int argc, char** argv, cArguments& arguments)
             problem = whole(0, 0x7FFFFFFFFFFFFFFFll, number);
             settings.seed = static_cast<std::uint64_t>(number);
         } else if (arg == "--count") problem = wholeInt(0, 100000, arguments.count);
-        else if (arg == "--steps") problem = wholeInt(0, kMaxSteps, settings.steps);
+        else if (arg == "--steps") {
+            problem = wholeInt(0, kMaxSteps, settings.steps);
+            arguments.stepsGiven = true;
+        }
         else if (arg == "--region") {
             for (int* value : {&settings.column, &settings.row, &settings.width, &settings.height})
                 if (problem.empty()) problem = wholeInt(0, kBoardColumns, *value);
@@ -206,6 +215,7 @@ std::string ParseArguments(int argc, char** argv, cArguments& arguments)
         } else problem = "unknown option " + arg;
         if (!problem.empty()) return problem;
     }
+    if (!arguments.stepsGiven) settings.steps = settings.minDifficulty >= 0 ? kDefaultAimedSteps : kDefaultSteps;
     return SettingsProblem(settings);
 }
 
