@@ -87,13 +87,16 @@ void cGame::Draw()
             PlaySound(flameSound, false);
     }
 
+    session.Update();
     camera.Follow(ActivePosition(), elapsed);
     camera.LookAt();
     DrawScene();
     DrawOverlay();
 
-    if (!finished && !moving && model.IsSolved())
+    if (!finished && !moving && model.IsSolved()) {
+        RecordSolvedLevel();
         LoadLevel(false);
+    }
 }
 
 // Turns the ball by its travel since `before`, 163 degrees per tile, about
@@ -124,6 +127,7 @@ void cGame::DrawScene()
 
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     DrawActiveMarker();
+    DrawHintOnFloor();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
 
     glPushMatrix();
@@ -359,6 +363,17 @@ void cGame::DrawBackdropAroundBoard()
 
 // A soft ring on the floor under the active piece, added to what lies there;
 // drawn before the pieces, which cover its middle, and moving with the piece.
+void cGame::RingOnFloor(float x, float y, float z, float e) const
+{
+    markerTexture.Bind();
+    glBegin(GL_QUADS);
+    Vertex(1.0f, 0.0f, x + e, y, z - e);
+    Vertex(0.0f, 0.0f, x - e, y, z - e);
+    Vertex(0.0f, 1.0f, x - e, y, z + e);
+    Vertex(1.0f, 1.0f, x + e, y, z + e);
+    glEnd();
+}
+
 void cGame::DrawActiveMarker()
 {
     if (!markerTexture.Valid())
@@ -369,13 +384,7 @@ void cGame::DrawActiveMarker()
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glColor4fv(kMarkerColour);
-    markerTexture.Bind();
-    glBegin(GL_QUADS);
-    Vertex(1.0f, 0.0f, x + e, y, z - e);
-    Vertex(0.0f, 0.0f, x - e, y, z - e);
-    Vertex(0.0f, 1.0f, x - e, y, z + e);
-    Vertex(1.0f, 1.0f, x + e, y, z + e);
-    glEnd();
+    RingOnFloor(x, y, z, e);
     glColor3f(1.0f, 1.0f, 1.0f);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -580,6 +589,7 @@ void cGame::DrawOverlay()
     }
     glPopMatrix();
     DrawLevelBanner(w, h, S);
+    DrawAidLines(w, h, S);
 
     glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -595,14 +605,14 @@ void cGame::FormatMoveCount()
 {
     const int best = session.BestCount();
     const int moveCount = session.MoveCount();
-    if (best >= 0)
-        std::snprintf(moveText, sizeof moveText, Tr("Moves %d best %d"), moveCount, best);
-    else
-        std::snprintf(moveText, sizeof moveText, Tr("Moves %d"), moveCount);
+    int length = best >= 0 ? std::snprintf(moveText, sizeof moveText, Tr("Moves %d best %d"), moveCount, best)
+                           : std::snprintf(moveText, sizeof moveText, Tr("Moves %d"), moveCount);
+    if (session.HintsUsed() > 0 && length > 0 && static_cast<std::size_t>(length) < sizeof moveText)
+        std::snprintf(moveText + length, sizeof moveText - length, Tr(" hints %d"), session.HintsUsed());
 }
 
-// Where the move count starts: "Level N" (the font's advance per glyph of
-// its size) and a little more than a blank after it.
+// Where the move count starts: "Level N" (its glyphs advance the font's
+// advance of its size) and a little more than a blank after it.
 static float MoveCountOffset(const char* caption, float size)
 {
     return size * static_cast<float>(cFont::kAdvance) * (static_cast<float>(GlyphCount(caption)) + 0.5f);

@@ -14,19 +14,19 @@
 
 namespace {
 
-struct cPickedTile {
+struct cBoardTile {
     int column, row;
-    bool operator==(const cPickedTile&) const = default;
+    bool operator==(const cBoardTile&) const = default;
 };
 
-cPickedTile TileOf(cVec2 position)
+cBoardTile TileOf(cVec2 position)
 {
     return {static_cast<int>(std::lround(position.x)), static_cast<int>(std::lround(position.y))};
 }
 
 // The tile under the pixel at the height y above the floor, if the ray
 // meets that height on the board.
-bool TileAt(const cRay& ray, double y, cPickedTile& tile)
+bool TileAt(const cRay& ray, double y, cBoardTile& tile)
 {
     double hit[3];
     if (!RayMeetsPlane(ray, 1, y, hit))
@@ -50,12 +50,12 @@ void cGame::Mouse(const cClick& click)
     const double center[3] = {camera.center[0], camera.center[1], camera.center[2]};
     const cRay ray = PixelRay(click.x, click.y, click.width, click.height, eye, center);
 
-    const cPickedTile active = TileOf(ActivePosition());
-    const cPickedTile other = TileOf(model.ballActive ? cratePos : ballPos);
+    const cBoardTile active = TileOf(ActivePosition());
+    const cBoardTile other = TileOf(model.ballActive ? cratePos : ballPos);
     // What the player sees under the pointer, from the top down: a piece
     // (its top, its middle or its foot), a wall's top, else the floor.
-    auto meets = [&](double y, cPickedTile piece) {
-        cPickedTile hit{};
+    auto meets = [&](double y, cBoardTile piece) {
+        cBoardTile hit{};
         return TileAt(ray, y, hit) && hit == piece;
     };
     if (meets(1.0, other) || meets(0.5, other) || meets(0.0, other)) {
@@ -64,7 +64,7 @@ void cGame::Mouse(const cClick& click)
     }
     if (meets(1.0, active) || meets(0.5, active))
         return;
-    cPickedTile tile{};
+    cBoardTile tile{};
     const bool onWall = TileAt(ray, 1.0, tile) && model.board[tile.column + kBoardColumns * tile.row] == 'W';
     if ((!onWall && !TileAt(ray, 0.0, tile)) || tile == active)
         return;

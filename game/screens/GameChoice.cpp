@@ -120,6 +120,22 @@ void cGameChoice::ReadEntry()
     char label[32];
     std::snprintf(label, sizeof label, TrN("%d level", "%d levels", static_cast<unsigned long>(count)), count);
     countLabel = label;
+
+    records.clear();
+    int solved = 0;
+    for (int level = 0; level < count; ++level) {
+        records.push_back(ReadLevelRecord(setName, level));
+        solved += records.back().solved;
+    }
+    solvedLabel.clear();
+    solvedWhole = solved > 0 && solved == count;
+    char line[96];
+    if (solvedWhole)
+        std::snprintf(line, sizeof line, Tr("All %d solved"), count);
+    else if (solved > 0)
+        std::snprintf(line, sizeof line, Tr("%d of %d solved"), solved, count);
+    if (solved > 0)
+        solvedLabel = line;
 }
 
 void cGameChoice::StartSearch()
@@ -239,6 +255,11 @@ void cGameChoice::DrawSetAndChooser(float f) const
     glScalef(kNameSize, kNameSize, kNameSize);
     glTranslatef(0.0f, -0.5f, 0.0f);
     font->Print(countLabel.c_str(), 0, true);
+    if (!solvedLabel.empty()) {
+        glTranslatef(0.0f, -0.8f, 0.0f);
+        glScalef(0.6f, 0.6f, 0.6f);
+        DrawSolvedCount(1.0f - f);
+    }
     glPopMatrix();
 
     if (levelIndex >= 0) {
@@ -259,7 +280,34 @@ void cGameChoice::DrawSetAndChooser(float f) const
         char number[12];
         std::snprintf(number, sizeof number, "%d", static_cast<int>(levelIndex));
         font->Print(number, 0, true);
+        // The level's record, centred under the number.
+        glTranslatef(0.13f / 0.7f, -0.5f / 0.7f, 0.0f);
+        glScalef(0.32f, 0.32f, 0.32f);
+        DrawLevelRecord();
         glPopMatrix();
+    }
+}
+
+void cGameChoice::DrawSolvedCount(float alpha) const
+{
+    if (solvedWhole)
+        glColor4f(1.0f, 0.85f, 0.2f, alpha);
+    font->Print(solvedLabel.c_str(), 0, true);
+}
+
+void cGameChoice::DrawLevelRecord() const
+{
+    if (levelIndex < 0 || levelIndex >= static_cast<std::int32_t>(records.size()))
+        return;
+    const cLevelRecord& record = records[static_cast<std::size_t>(levelIndex)];
+    if (record.solved) {
+        glColor4f(1.0f, 0.85f, 0.2f, 1.0f);
+        char line[96];
+        std::snprintf(line, sizeof line, Tr("Solved, best %d"), record.fewestMoves);
+        font->Print(line, 0, true);
+    } else {
+        glColor4f(1.0f, 1.0f, 1.0f, 0.8f);
+        font->Print(Tr("Not solved yet"), 0, true);
     }
 }
 

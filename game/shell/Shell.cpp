@@ -21,6 +21,7 @@
 #include "Intro.h"
 #include "Menu.h"
 #include "Options.h"
+#include "EndRequests.h"
 #include "Files.h"
 #include "Programs.h"
 #include "Random.h"
@@ -56,6 +57,20 @@ void SetScreenGlState()
 namespace {
 // The audio device PrepareStartUp is opening, for StartUp to take.
 std::future<RefPtr<AudioDevice>> preparedDevice;
+} // namespace
+
+namespace {
+
+// How often a request to end from outside is looked for.
+constexpr unsigned kEndWatchMs = 100;
+
+void WatchEnd(int)
+{
+    if (EndRequested())
+        EndGame(false);
+    glutTimerFunc(kEndWatchMs, WatchEnd, 0);
+}
+
 } // namespace
 
 void PrepareStartUp()
@@ -134,6 +149,11 @@ void StartUp()
         RemoveStaleCopies();
 
     glutCloseFunc(Quit);
+    // A session that ends, or Ctrl+C in a terminal, ends the game its own
+    // way: the playing screen keeps the player's progress and level. Looked
+    // at on a timer, which runs while the window is hidden too.
+    WatchEndRequests();
+    glutTimerFunc(kEndWatchMs, WatchEnd, 0);
     glutReshapeFunc(OnReshape);
     glutDisplayFunc(OnDisplay);
     glutIdleFunc(OnDisplay);
@@ -370,10 +390,10 @@ std::string HomePage()
     return kHomePage;
 }
 
-void Quit()
+void EndGame(bool openHomePage)
 {
-    // GLUT tears its windows down while the process exits and calls this
-    // callback again for each: unregister it first, so the screen is
+    // GLUT tears its windows down while the process exits and calls the
+    // close callback again for each: unregister it first, so the screen is
     // destroyed and the home page opened once.
     glutCloseFunc(nullptr);
     CloseGamepads();
@@ -381,9 +401,14 @@ void Quit()
     currentStage = nullptr;
     if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE))
         glutLeaveGameMode();
-    if (ReadOpenManualOnQuit())
+    if (openHomePage && ReadOpenManualOnQuit())
         OpenInBrowser(HomePage());
     std::exit(0);
+}
+
+void Quit()
+{
+    EndGame(true);
 }
 
 namespace {

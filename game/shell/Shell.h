@@ -65,9 +65,12 @@ bool WindowHidden();
 // Between a window and full screen; the choice is stored as "FullScreen".
 void ToggleFullScreen();
 
-// Destroys the current screen, leaves game mode, opens the home page (unless
-// the player turned that off, ReadOpenManualOnQuit) and ends the process
-// with code 0. Does not return.
+// Destroys the current screen (which writes what it keeps), leaves game
+// mode, opens the home page when asked to (and the player did not turn that
+// off, ReadOpenManualOnQuit) and ends the process with code 0. Does not
+// return.
+[[noreturn]] void EndGame(bool openHomePage);
+// The player quits (the menu's entry, the window's close button): EndGame(true).
 [[noreturn]] void Quit();
 
 // When the current screen has finished: plays the switch sound, destroys it

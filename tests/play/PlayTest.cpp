@@ -302,6 +302,7 @@ TEST_F(GameTest, ALevelWithoutFlamesIsPassedAtItsFirstFrameWithApplause)
     EXPECT_EQ(game->levelIndex, 1);
     EXPECT_EQ(Plays(kApplauseSound), 1);
     EXPECT_FALSE(game->finished);
+    EXPECT_STREQ(game->solvedLine, "") << "nothing said of a level not played";
 }
 
 TEST_F(GameTest, EscapeRecordsTheLevelLeftAndKeepsAHigherMaximum)

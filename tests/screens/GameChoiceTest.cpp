@@ -334,6 +334,35 @@ TEST_F(GameChoiceTest, FindsSetsWhateverTheCaseOfTheExtension)
     EXPECT_EQ(choice.setName, "A");
 }
 
+TEST_F(GameChoiceTest, CountsEachSetsSolvedLevelsAndMarksASetSolvedWhole)
+{
+    for (const char* name : {"A.niv", "B.niv", "C.niv"})
+        WriteSet(name, 192 * 3);
+    // B's level 5 lies beyond the set: it does not count.
+    folder.Write("Ini/Records.ini", "[A]\nLevel0=4 1\nLevel2=9 0\n[B]\nLevel5=3 1\n[C]\nLevel0=1 1\nLevel1=2 0\n"
+                                    "Level2=7 1\n");
+    WriteProgress("[:LastLevel]\nName=A\n[A]\nMax=2\nNb=0\n");
+    cGameChoice choice(device, 1.0f);
+    EXPECT_EQ(choice.solvedLabel, "2 of 3 solved");
+    EXPECT_FALSE(choice.solvedWhole);
+    Step(choice, GLUT_KEY_RIGHT);
+    EXPECT_EQ(choice.setName, "B");
+    EXPECT_EQ(choice.solvedLabel, "") << "nothing said of a set without a solved level";
+    Step(choice, GLUT_KEY_RIGHT);
+    EXPECT_EQ(choice.solvedLabel, "All 3 solved");
+    EXPECT_TRUE(choice.solvedWhole);
+    // The chooser of A says which of its levels are solved, with the record.
+    Step(choice, GLUT_KEY_RIGHT);
+    ASSERT_EQ(choice.setName, "A");
+    choice.Keyboard(13, 0, 0);
+    ASSERT_EQ(choice.levelIndex, 0);
+    ASSERT_EQ(choice.records.size(), 3u);
+    EXPECT_TRUE(choice.records[0].solved);
+    EXPECT_EQ(choice.records[0].fewestMoves, 4);
+    EXPECT_FALSE(choice.records[1].solved);
+    EXPECT_EQ(choice.records[2].fewestMoves, 9);
+}
+
 // The set's name, turned 30 degrees, is shown whole: a name of up to 32
 // characters is set smaller until it fits between the two arrows, so that no
 // end of it runs off the window or under an arrow. Without the font picture

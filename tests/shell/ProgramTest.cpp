@@ -2,6 +2,7 @@
 // in the test runs), without a window manager. The window is found and
 // driven with Xlib as a window manager would: resized, and closed through
 // WM_DELETE_WINDOW, which is what a title bar's close button sends.
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -139,8 +140,14 @@ bool ProcessRunning(const std::string& path)
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // A process may end while it is read (ESRCH): read with stdio, which
+        // reports that as a short read rather than an exception.
+        std::FILE* in = std::fopen((entry.path() / "cmdline").c_str(), "rb");
+        if (!in) continue;
+        std::string line;
+        char chunk[4096];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) line.append(chunk, n);
+        std::fclose(in);
         if (line.find(path) != std::string::npos)
             return true;
     }
@@ -156,27 +163,25 @@ std::pair<unsigned, unsigned> Size(Display* display, Window window)
     return {static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height)};
 }
 
-// Processor time a process has used so far, in milliseconds (all its
-// threads, the renderer's among them); -1 once it is gone.
-long ProcessorMilliseconds(pid_t pid)
+// The CPU time the process used, in clock ticks.
+long CpuTicks(pid_t pid)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // The fields after the command name, which is in parentheses and may
-    // hold blanks: state is the 3rd field, utime and stime the 14th and 15th.
-    const std::size_t end = stat.rfind(')');
+    std::string line;
+    std::getline(in, line);
+    const std::size_t end = line.rfind(')');
     if (end == std::string::npos)
         return -1;
-    std::istringstream fields(stat.substr(end + 2));
+    std::istringstream fields(line.substr(end + 2));
     std::string field;
-    long user = 0, system = 0;
-    for (int n = 3; n <= 15 && fields >> field; ++n) {
-        if (n == 14)
-            user = std::stol(field);
-        if (n == 15)
-            system = std::stol(field);
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::stol(field);
+        if (i == 15)
+            stime = std::stol(field);
     }
-    return (user + system) * 1000 / sysconf(_SC_CLK_TCK);
+    return utime + stime;
 }
 
 // The game's window may go at any moment (that is what some tests wait
@@ -360,8 +365,9 @@ TEST_F(ProgramTest, ModesTheDisplayCannotGiveStillOpenTheGameWithinTheScreen)
         // Frames are drawn at this size for a while: until the game has spent
         // a fifth of a second of processor time on them, however busy the
         // machine is.
-        const long before = ProcessorMilliseconds(game.pid);
-        EXPECT_TRUE(Eventually([&] { return !game.Running() || ProcessorMilliseconds(game.pid) >= before + 200; }))
+        const long before = CpuTicks(game.pid);
+        const long fifth = sysconf(_SC_CLK_TCK) / 5;
+        EXPECT_TRUE(Eventually([&] { return !game.Running() || CpuTicks(game.pid) >= before + fifth; }))
             << "the game drew nothing";
         EXPECT_TRUE(game.Running()) << "the game ended, code " << game.WaitForExit(0ms);
         EXPECT_EQ(Size(display, window), (std::pair<unsigned, unsigned>(c.width, c.height))) << "the window did not keep its size";
@@ -420,27 +426,6 @@ std::string Xprop(Window window, const std::string& properties)
         pclose(pipe);
     }
     return output;
-}
-
-// The CPU time the process used, in clock ticks.
-long CpuTicks(pid_t pid)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    const std::size_t end = line.rfind(')');
-    if (end == std::string::npos)
-        return -1;
-    std::istringstream fields(line.substr(end + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14)
-            utime = std::stol(field);
-        if (i == 15)
-            stime = std::stol(field);
-    }
-    return utime + stime;
 }
 
 } // namespace
@@ -528,4 +513,49 @@ TEST_F(ProgramTest, TheWindowNamesItselfFillsAnySizeSwitchesFullScreenAndRestsWh
 
     Close(display, window);
     EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+// A request from outside to end the game (SIGTERM, as when the desktop
+// session ends) ends it its own way: the level in play is kept as the player
+// left it, the progress is recorded, and no browser is opened.
+TEST_F(ProgramTest, AnEndRequestedFromOutsideKeepsTheLevelInPlay)
+{
+    folder.Write("Ini/Options.ini", "[Options]\nResolution=640x480:0@0\n");
+    // The ball on row 0 and the crate on row 2 both slide right to the edge;
+    // the flame in the corner burns on.
+    std::string board(192, 'V');
+    board[0] = 'B';
+    board[32] = 'C';
+    board[176] = 'F';
+    folder.Write("Levels/Essai.niv", board);
+    folder.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/../browser-opened\"\n");
+    std::filesystem::permissions(folder.Path() + "/bin/xdg-open", std::filesystem::perms::owner_all);
+    Game game(folder, {"CALBRA_NO_BROWSER=", "PATH=" + folder.Path() + "/bin:" + std::getenv("PATH")});
+    ASSERT_GT(game.pid, 0);
+    Window window = 0;
+    ASSERT_TRUE(Eventually([&] { return (window = FindWindow(display, "Calbra")) != 0 || !game.Running(); }));
+    ASSERT_NE(window, 0u);
+    // Enter through the intro, the menu's Play and the set's choice, until
+    // a game has started (the progress file names the set); one more in
+    // play only switches pieces.
+    int polls = 0;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            if (polls++ % 8 == 0)
+                Key(display, window, XK_Return);
+            return folder.Read("Ini/Niveaux.ini").find("Essai") != std::string::npos;
+        },
+        30000ms));
+    std::this_thread::sleep_for(500ms);
+    Key(display, window, XK_Right);
+    std::this_thread::sleep_for(1500ms); // the slide (16 tiles, 0.8 s) is over
+    ASSERT_TRUE(game.Running());
+    kill(game.pid, SIGTERM);
+    EXPECT_EQ(game.WaitForExit(), 0);
+    const std::string kept = folder.Read("Ini/InProgress.ini");
+    EXPECT_EQ(kept.rfind("[Essai]\nKept=0 0 " + board + " ", 0), 0u) << kept;
+    ASSERT_GT(kept.size(), 2u);
+    EXPECT_EQ(kept.substr(kept.size() - 2), "r\n") << "the slide to the right, the last step: " << kept;
+    EXPECT_NE(folder.Read("Ini/Niveaux.ini").find("Nb=0"), std::string::npos);
+    EXPECT_FALSE(folder.Exists("browser-opened"));
 }
