@@ -131,7 +131,7 @@ void cGameChoice::ReadEntry()
     solvedWhole = solved > 0 && solved == count;
     char line[96];
     if (solvedWhole)
-        std::snprintf(line, sizeof line, Tr("All %d solved"), count);
+        std::snprintf(line, sizeof line, TrN("Solved", "All %d solved", static_cast<unsigned long>(count)), count);
     else if (solved > 0)
         std::snprintf(line, sizeof line, Tr("%d of %d solved"), solved, count);
     if (solved > 0)

@@ -54,6 +54,7 @@ TEST_P(GameChoiceClockTest, ResumesOnTheLastSetAndWrapsBothWays)
     ClockFreeze(GetParam());
     for (const char* name : {"A.niv", "B.niv", "C.niv"})
         WriteSet(name, 192 * 3);
+    WriteSet("D.niv", 192);
     WriteProgress("[:LastLevel]\nName=C\n");
     cGameChoice choice(device, 1.0f);
     EXPECT_EQ(choice.setName, "C");
@@ -338,9 +339,10 @@ TEST_F(GameChoiceTest, CountsEachSetsSolvedLevelsAndMarksASetSolvedWhole)
 {
     for (const char* name : {"A.niv", "B.niv", "C.niv"})
         WriteSet(name, 192 * 3);
+    WriteSet("D.niv", 192);
     // B's level 5 lies beyond the set: it does not count.
     folder.Write("Ini/Records.ini", "[A]\nLevel0=4 1\nLevel2=9 0\n[B]\nLevel5=3 1\n[C]\nLevel0=1 1\nLevel1=2 0\n"
-                                    "Level2=7 1\n");
+                                    "Level2=7 1\n[D]\nLevel0=2 1\n");
     WriteProgress("[:LastLevel]\nName=A\n[A]\nMax=2\nNb=0\n");
     cGameChoice choice(device, 1.0f);
     EXPECT_EQ(choice.solvedLabel, "2 of 3 solved");
@@ -350,6 +352,11 @@ TEST_F(GameChoiceTest, CountsEachSetsSolvedLevelsAndMarksASetSolvedWhole)
     EXPECT_EQ(choice.solvedLabel, "") << "nothing said of a set without a solved level";
     Step(choice, GLUT_KEY_RIGHT);
     EXPECT_EQ(choice.solvedLabel, "All 3 solved");
+    EXPECT_TRUE(choice.solvedWhole);
+    // A set of one level is not "all 1".
+    Step(choice, GLUT_KEY_RIGHT);
+    ASSERT_EQ(choice.setName, "D");
+    EXPECT_EQ(choice.solvedLabel, "Solved");
     EXPECT_TRUE(choice.solvedWhole);
     // The chooser of A says which of its levels are solved, with the record.
     Step(choice, GLUT_KEY_RIGHT);

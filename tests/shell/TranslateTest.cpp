@@ -125,6 +125,9 @@ TEST_F(TranslateTest, EachLocaleShowsTheTextsInItsLanguage)
         EXPECT_STREQ(TrN("%d level", "%d levels", 0), c.french ? "%d niveau" : "%d levels");
         EXPECT_STREQ(TrN("%d level", "%d levels", 1), c.french ? "%d niveau" : "%d level");
         EXPECT_STREQ(TrN("%d level", "%d levels", 12), c.french ? "%d niveaux" : "%d levels");
+        // A set solved whole: a set of one level has no count.
+        EXPECT_STREQ(TrN("Solved", "All %d solved", 1), c.french ? "Résolu" : "Solved");
+        EXPECT_STREQ(TrN("Solved", "All %d solved", 15), c.french ? "Les %d résolus" : "All %d solved");
         EXPECT_EQ(TextLanguage(), c.french ? "fr" : "");
         EXPECT_EQ(LocalPicture("textures/Aide.jpg"), c.french ? "textures/fr/Aide.jpg" : "textures/Aide.jpg");
         // A picture without words has no French copy: the one picture serves.
