@@ -54,7 +54,6 @@ TEST_P(GameChoiceClockTest, ResumesOnTheLastSetAndWrapsBothWays)
     ClockFreeze(GetParam());
     for (const char* name : {"A.niv", "B.niv", "C.niv"})
         WriteSet(name, 192 * 3);
-    WriteSet("D.niv", 192);
     WriteProgress("[:LastLevel]\nName=C\n");
     cGameChoice choice(device, 1.0f);
     EXPECT_EQ(choice.setName, "C");
