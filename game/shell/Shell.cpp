@@ -76,9 +76,11 @@ void StartUp()
     glutMotionFunc(OnMotion);
     glutPassiveMotionFunc(OnMotion);
     glutWindowStatusFunc(OnWindowStatus);
-    OpenGamepads();
 
     audioDevice = preparedDevice.valid() ? preparedDevice.get() : OpenDevice();
+    // Only once the device's thread has ended: SDL's start-up of one part
+    // must not run while another thread starts another part.
+    OpenGamepads();
     settings = new cSettings;
     OpenSoundEffect(audioDevice, "./Wavs/pop.wav", settings->GetSoundVolume(), popSound);
     currentStage = new cIntro(audioDevice, settings->GetSoundVolume());
