@@ -30,6 +30,21 @@ void TPicture::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.drawImage(event->rect(), canvas, event->rect());
+    if (!highlight.isEmpty()) {
+        // Two rings, dark and light, so the frame shows on every tile.
+        painter.setPen(QPen(QColor(20, 20, 20), 3));
+        painter.drawRect(highlight.adjusted(1, 1, -2, -2));
+        painter.setPen(QPen(QColor(255, 230, 60), 1));
+        painter.drawRect(highlight.adjusted(1, 1, -2, -2));
+    }
+}
+
+void TPicture::SetHighlight(const QRect& rect)
+{
+    if (rect == highlight) return;
+    update(highlight.adjusted(-2, -2, 2, 2));
+    highlight = rect;
+    update(highlight.adjusted(-2, -2, 2, 2));
 }
 
 void TPicture::mousePressEvent(QMouseEvent* event)

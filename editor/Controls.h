@@ -22,6 +22,10 @@ public:
     // Draws picture with its top left corner at (x, y) of the canvas.
     void Draw(int x, int y, const QImage& picture);
     const QImage& Canvas() const { return canvas; }
+    // A frame drawn over the canvas (not into it), such as the keyboard
+    // cursor; an empty rectangle draws none.
+    void SetHighlight(const QRect& rect);
+    const QRect& Highlight() const { return highlight; }
 
     int Tag = 0;
     // The keyboard modifiers held at the last mouse press.
@@ -42,6 +46,7 @@ protected:
 
 private:
     QImage canvas;
+    QRect highlight;
 };
 
 // A raised panel; a left click on its face (not on a child) is reported.

@@ -212,6 +212,16 @@ void TLevelSet::Duplicate(int n)
     Push(new TInsertEdit(*this, tr("Dupliquer le niveau"), n + 1, Levels[size_t(n)], true));
 }
 
+void TLevelSet::Replace(int n, const TBoard& board, const QString& text)
+{
+    Push(new TBoardEdit(*this, text, n, Levels[size_t(n)], board));
+}
+
+void TLevelSet::InsertBoardAfter(int after, const TBoard& board, const QString& text)
+{
+    Push(new TInsertEdit(*this, text, after + 1, board, true));
+}
+
 void TLevelSet::Remove(int n)
 {
     if (Count() > 1) Push(new TRemoveEdit(*this, tr("Supprimer le niveau"), n));
@@ -247,6 +257,13 @@ void TLevelSet::Redo()
 
 TLevelSet::ReadResult TLevelSet::Read(const QString& path, QString& error)
 {
+    // Opening a fifo would wait for a writer, a device might never end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        error = info.isDir() ? tr("C'est un dossier, pas un fichier de niveaux.")
+                             : tr("Ce n'est pas un fichier ordinaire (tube, périphérique…) : il n'est pas ouvert.");
+        return ReadResult::Failed;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();
@@ -266,6 +283,7 @@ TLevelSet::ReadResult TLevelSet::Read(const QString& path, QString& error)
     // The list grows with what is read, never from the size alone: the file
     // may change while it is read.
     std::vector<TBoard> levels;
+    qint64 trailing = 0;
     for (;;) {
         TBoard board;
         const qint64 got = file.read(board.data(), niv::Cells);
@@ -273,7 +291,10 @@ TLevelSet::ReadResult TLevelSet::Read(const QString& path, QString& error)
             error = file.errorString();
             return ReadResult::Failed;
         }
-        if (got < niv::Cells) break;  // end of the whole records
+        if (got < niv::Cells) {  // end of the whole records
+            trailing = got;
+            break;
+        }
         if (qint64(levels.size() + 1) * niv::Cells > MaxFileSize) {
             error = tr("Ce fichier est trop grand pour un ensemble de niveaux.");
             return ReadResult::TooLarge;
@@ -286,6 +307,7 @@ TLevelSet::ReadResult TLevelSet::Read(const QString& path, QString& error)
         return ReadResult::Failed;
     }
     Levels = std::move(levels);
+    TrailingBytes = trailing;
     strokeLevel = -1;
     stack.clear();
     Modified = false;

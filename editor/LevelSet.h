@@ -58,7 +58,11 @@ public:
     // or is larger than MaxFileSize, the set is left exactly as it was and
     // error says why (the system's message for input/output errors). On
     // success the undo stack is emptied and Modified becomes false.
+    // A path that is not a regular file (a folder, a fifo, a device) is
+    // refused before it is opened. TrailingBytes tells how many bytes after
+    // the last whole record the last read left out.
     ReadResult Read(const QString& path, QString& error);
+    qint64 TrailingBytes = 0;
 
     // Writes every level in order as one record, through a temporary file in
     // the target's folder that replaces the target only once every byte is
@@ -87,6 +91,10 @@ public:
     void InsertAfter(int after);
     // A copy of level n inserted after it.
     void Duplicate(int n);
+    // Level n replaced by another board, or a board inserted after level
+    // `after`; text names the step.
+    void Replace(int n, const TBoard& board, const QString& text);
+    void InsertBoardAfter(int after, const TBoard& board, const QString& text);
     // Removes level n; the only level is emptied instead.
     void Remove(int n);
     // Fills level n with empty floor.

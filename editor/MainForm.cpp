@@ -5,18 +5,30 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalBlocker>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QToolButton>
+#include <QUrl>
 #include <algorithm>
+#include <csignal>
+#include <sys/prctl.h>
 
 #ifndef CALBRA_HOME_PAGE
 #error "CALBRA_HOME_PAGE must be defined by the build"
@@ -30,14 +42,14 @@ const QImage& Picture(char code)
 {
     static const QImage wall = TilePicture(niv::Wall), flame = TilePicture(niv::Flame),
                         ball = TilePicture(niv::Ball), crate = TilePicture(niv::Crate),
-                        empty = TilePicture(niv::Empty), none;
+                        empty = TilePicture(niv::Empty), unknown = UnknownTilePicture();
     switch (code) {
     case niv::Wall: return wall;
     case niv::Flame: return flame;
     case niv::Ball: return ball;
     case niv::Crate: return crate;
     case niv::Empty: return empty;
-    default: return none;
+    default: return unknown;
     }
 }
 
@@ -84,7 +96,53 @@ QList<int> RectangleCells(int a, int b, bool filled)
     return cells;
 }
 
-QString Pushes(int n) { return n == 1 ? QStringLiteral("1 poussée") : QStringLiteral("%1 poussées").arg(n); }
+QString Pushes(int n) { return n == 1 ? QCoreApplication::translate("TMainForm", "1 poussée") : QCoreApplication::translate("TMainForm", "%1 poussées").arg(n); }
+
+// The clipboard format of a level: its 192 codes as they are in a .niv file.
+const QString LevelMime = QStringLiteral("application/x-calbra-level");
+
+// How many files the recent files menu lists.
+constexpr int RecentCount = 8;
+
+QSettings EditorSettings() { return QSettings(QStringLiteral("calbra"), QStringLiteral("calbra-editor")); }
+
+// The letter of a code in the design files' notation and back.
+QChar DesignLetter(char code)
+{
+    switch (code) {
+    case niv::Wall: return QLatin1Char('#');
+    case niv::Empty: return QLatin1Char('.');
+    case niv::Flame:
+    case niv::Ball:
+    case niv::Crate: return QLatin1Char(code);
+    default: return QLatin1Char('?');
+    }
+}
+
+bool KnownCode(char code)
+{
+    return code == niv::Wall || code == niv::Flame || code == niv::Ball || code == niv::Crate || code == niv::Empty;
+}
+
+int UnknownCount(const TBoard& board) { return int(std::count_if(board.begin(), board.end(), [](char c) { return !KnownCode(c); })); }
+
+// The codes of a level that are none of the five, each once, as the author
+// can read them: the character itself when printable, else its byte value.
+QString UnknownCodes(const TBoard& board)
+{
+    QList<unsigned char> codes;
+    for (char code : board) {
+        const auto byte = static_cast<unsigned char>(code);
+        if (!KnownCode(code) && !codes.contains(byte)) codes.append(byte);
+    }
+    std::sort(codes.begin(), codes.end());
+    QStringList shown;
+    for (unsigned char byte : codes) {
+        shown.append(byte > 32 && byte < 127 ? QCoreApplication::translate("TMainForm", "« %1 »").arg(QLatin1Char(char(byte)))
+                                             : QCoreApplication::translate("TMainForm", "octet %1").arg(byte));
+    }
+    return shown.join(QStringLiteral(", "));
+}
 
 // The virtual-key code of a key press, for the keys the test mode knows;
 // letters and digits keep their own codes, every other key gives 0.
@@ -101,6 +159,7 @@ int VirtualKey(const QKeyEvent* event)
     case Qt::Key_Down: return 40;
     case Qt::Key_F2: return 113;
     case Qt::Key_F3: return 114;
+    case Qt::Key_Backspace: return 8;
     default:
         if ((event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9) ||
             (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)) {
@@ -118,7 +177,10 @@ TMainForm::TMainForm(TPrompts* prompts_, QWidget* parent)
     setObjectName(QStringLiteral("MainForm"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("CALBRA - Éditeur de niveaux | ") + QString::fromUtf8(CALBRA_HOME_PAGE));
+    // [*]: Qt shows a star there while the set has unsaved changes.
+    setWindowTitle(tr("CALBRA - Éditeur de niveaux | ") + QString::fromUtf8(CALBRA_HOME_PAGE) +
+                   QStringLiteral("[*]"));
+    setAcceptDrops(true);
     setFixedSize(762, 538);
     move(201, 123);
     QFont font(QStringLiteral("Sans Serif"));
@@ -134,21 +196,21 @@ TMainForm::TMainForm(TPrompts* prompts_, QWidget* parent)
     Level = new TLabel(this, QStringLiteral("Level"), QRect(640, 514, 113, 13));
     Copyright = new TLabel(this, QStringLiteral("Copyright"), QRect(640, 6, 113, 35));
     Play = FlatButton(this, QStringLiteral("Play"), QRect(656, 408, 36, 36),
-                      ButtonImage(ButtonPicture::Play, 32), 32, QStringLiteral("Tester ce niveau"));
+                      ButtonImage(ButtonPicture::Play, 32), 32, tr("Tester ce niveau"));
     Stop = FlatButton(this, QStringLiteral("Stop"), QRect(704, 410, 32, 32),
-                      ButtonImage(ButtonPicture::Stop, 28), 28, QStringLiteral("Arrêter le test"));
+                      ButtonImage(ButtonPicture::Stop, 28), 28, tr("Arrêter le test"));
     Stop->hide();
 
     ToolBar1 = new TToolBar(this, QStringLiteral("ToolBar1"), QRect(24, 0, 205, 40));
     ToolBar1->AddSeparator(15);
     New = ToolBar1->AddButton(QStringLiteral("New"), ButtonImage(ButtonPicture::New, 32),
-                              QStringLiteral("Nouvel ensemble de niveaux"));
+                              tr("Nouvel ensemble de niveaux"));
     ToolBar1->AddSeparator();
-    Open = ToolBar1->AddButton(QStringLiteral("Open"), ButtonImage(ButtonPicture::Open, 32), QStringLiteral("Ouvrir"));
+    Open = ToolBar1->AddButton(QStringLiteral("Open"), ButtonImage(ButtonPicture::Open, 32), tr("Ouvrir"));
     Save = ToolBar1->AddButton(QStringLiteral("Save"), ButtonImage(ButtonPicture::Save, 32),
-                               QStringLiteral("Enregistrer"));
+                               tr("Enregistrer"));
     SaveAs = ToolBar1->AddButton(QStringLiteral("SaveAs"), ButtonImage(ButtonPicture::SaveAs, 32),
-                                 QStringLiteral("Enregistrer sous"));
+                                 tr("Enregistrer sous"));
     ToolBar1->AddSeparator();
 
     Panel = new TPanel(this, QStringLiteral("Panel"), QRect(656, 48, 81, 313));
@@ -166,6 +228,12 @@ TMainForm::TMainForm(TPrompts* prompts_, QWidget* parent)
         TPicture* picture = pictures[tag];
         connect(picture, &TPicture::Click, this, [this, picture] { ImgClick(picture); });
     }
+    // The palette says what each tile is and which key paints it.
+    const char* tileNames[5] = {QT_TR_NOOP("Mur"), QT_TR_NOOP("Flamme"), QT_TR_NOOP("Boule"), QT_TR_NOOP("Caisse"),
+                                QT_TR_NOOP("Sol vide")};
+    for (int tag = 0; tag < 5; ++tag) {
+        pictures[tag]->setToolTip(tr("%1 (touche %2)").arg(tr(tileNames[tag])).arg(QLatin1Char(codes[tag])));
+    }
     auto* group = new QButtonGroup(this);
     const char* names[5] = {"WallRB", "CalbraRB", "BallRB", "CubeRB", "VoidRB"};
     QRadioButton* radios[5];
@@ -174,6 +242,7 @@ TMainForm::TMainForm(TPrompts* prompts_, QWidget* parent)
         radios[i]->setObjectName(QString::fromLatin1(names[i]));
         radios[i]->setGeometry(8, 27 + 48 * i, 17, 17);
         group->addButton(radios[i], i);
+        radios[i]->setToolTip(pictures[i]->toolTip());
     }
     WallRB = radios[0];
     CalbraRB = radios[1];
@@ -183,7 +252,7 @@ TMainForm::TMainForm(TPrompts* prompts_, QWidget* parent)
     for (int i = 0; i < 4; ++i) setTabOrder(radios[i], radios[i + 1]);
     Separator = new TBevel(Panel, QStringLiteral("Separator"), QRect(0, 256, 81, 9));
     Erase = FlatButton(Panel, QStringLiteral("Erase"), QRect(20, 264, 41, 41),
-                       ButtonImage(ButtonPicture::Erase, 32), 32, QStringLiteral("Effacer ce niveau"));
+                       ButtonImage(ButtonPicture::Erase, 32), 32, tr("Effacer ce niveau"));
 
     ScrollBar = new QScrollBar(Qt::Horizontal, this);
     ScrollBar->setObjectName(QStringLiteral("ScrollBar"));
@@ -196,38 +265,56 @@ TMainForm::TMainForm(TPrompts* prompts_, QWidget* parent)
     ToolBar2 = new TToolBar(this, QStringLiteral("ToolBar2"), QRect(368, 0, 110, 40));
     ToolBar2->AddSeparator();
     Add = ToolBar2->AddButton(QStringLiteral("Add"), ButtonImage(ButtonPicture::Add, 32),
-                              QStringLiteral("Ajouter un niveau"));
+                              tr("Ajouter un niveau"));
     Suppr = ToolBar2->AddButton(QStringLiteral("Suppr"), ButtonImage(ButtonPicture::Suppr, 32),
-                                QStringLiteral("Supprimer ce niveau"));
+                                tr("Supprimer ce niveau"));
     ToolBar2->AddSeparator();
 
     ToolBar3 = new TToolBar(this, QStringLiteral("ToolBar3"), QRect(240, 0, 100, 40));
     ToolBar3->AddSeparator(10);
     Undo = ToolBar3->AddButton(QStringLiteral("Undo"), ButtonImage(ButtonPicture::Undo, 32),
-                               QStringLiteral("Annuler la dernière modification (Ctrl+Z)"));
+                               tr("Annuler la dernière modification"));
     Redo = ToolBar3->AddButton(QStringLiteral("Redo"), ButtonImage(ButtonPicture::Redo, 32),
-                               QStringLiteral("Rétablir la modification annulée (Ctrl+Y)"));
+                               tr("Rétablir la modification annulée"));
     ToolBar3->AddSeparator(10);
 
     ToolBar4 = new TToolBar(this, QStringLiteral("ToolBar4"), QRect(478, 0, 160, 40));
     Duplicate = ToolBar4->AddButton(QStringLiteral("Duplicate"), ButtonImage(ButtonPicture::Duplicate, 32),
-                                    QStringLiteral("Dupliquer ce niveau"));
+                                    tr("Dupliquer ce niveau"));
     MoveEarlier = ToolBar4->AddButton(QStringLiteral("MoveEarlier"), ButtonImage(ButtonPicture::Earlier, 32),
-                                      QStringLiteral("Avancer ce niveau d'une place"));
+                                      tr("Avancer ce niveau d'une place"));
     MoveLater = ToolBar4->AddButton(QStringLiteral("MoveLater"), ButtonImage(ButtonPicture::Later, 32),
-                                    QStringLiteral("Reculer ce niveau d'une place"));
+                                    tr("Reculer ce niveau d'une place"));
     GoTo = ToolBar4->AddButton(QStringLiteral("GoTo"), ButtonImage(ButtonPicture::GoTo, 32),
-                               QStringLiteral("Aller au niveau… (Ctrl+G)"));
+                               tr("Aller au niveau…"));
 
     Check = FlatButton(this, QStringLiteral("Check"), QRect(656, 366, 36, 36), ButtonImage(ButtonPicture::Check, 32),
-                       32, QStringLiteral("Vérifier tous les niveaux : pièces et solutions"));
+                       32, tr("Vérifier tous les niveaux : pièces et solutions"));
     Solve = FlatButton(this, QStringLiteral("Solve"), QRect(702, 366, 36, 36), ButtonImage(ButtonPicture::Solve, 32),
-                       32, QStringLiteral("Résoudre : chercher la solution la plus courte de ce niveau"));
+                       32, tr("Résoudre : chercher la solution la plus courte de ce niveau"));
     SolveResult = new QLabel(this);
     SolveResult->setObjectName(QStringLiteral("SolveResult"));
     SolveResult->setGeometry(634, 446, 125, 40);
     SolveResult->setAlignment(Qt::AlignCenter);
     SolveResult->setWordWrap(true);
+    SolveFigures = new QLabel(this);
+    SolveFigures->setObjectName(QStringLiteral("SolveFigures"));
+    SolveFigures->setGeometry(634, 501, 125, 13);
+    SolveFigures->setAlignment(Qt::AlignCenter);
+    SolveFigures->setToolTip(tr("Impasses : positions que l'on peut atteindre depuis le départ et d'où le "
+                                            "niveau ne peut plus être résolu. Difficulté : le chiffre du solveur, "
+                                            "croissant avec la difficulté."));
+
+    // The column left of the board: the menu of further commands, play in
+    // 3D and the generator.
+    More = FlatButton(this, QStringLiteral("More"), QRect(0, 48, 24, 24), ButtonImage(ButtonPicture::More, 20), 20,
+                      tr("Autres commandes"));
+    More->setPopupMode(QToolButton::InstantPopup);
+    Play3D = FlatButton(this, QStringLiteral("Play3D"), QRect(0, 78, 24, 24), ButtonImage(ButtonPicture::Play3D, 20),
+                        20, tr("Jouer ce niveau dans le jeu en 3D"));
+    Generate = FlatButton(this, QStringLiteral("Generate"), QRect(0, 108, 24, 24),
+                          ButtonImage(ButtonPicture::Generate, 20), 20,
+                          tr("Générer un niveau d'une difficulté choisie"));
 
     GamePanel = new TPanel(this, QStringLiteral("GamePanel"), QRect(668, 48, 57, 57));
     GamePanel->hide();
@@ -261,33 +348,107 @@ TMainForm::TMainForm(TPrompts* prompts_, QWidget* parent)
     connect(&Set, &TLevelSet::Changed, this, &TMainForm::LevelChanged);
     connect(Set.Stack(), &QUndoStack::indexChanged, this, &TMainForm::UpdateCommands);
     connect(&Solver, &TSolveProcess::Finished, this, &TMainForm::SolverFinished);
+    connect(&FiguresSolver, &TSolveProcess::Finished, this, &TMainForm::FiguresFinished);
 
     // Keyboard shortcuts. Those that change the set or the shown level are
     // off during a test, like the controls they stand for.
-    Shortcut({QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TMainForm::UndoClick, true);
-    Shortcut({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-             &TMainForm::RedoClick, true);
-    Shortcut({QKeySequence(Qt::CTRL | Qt::Key_D)}, &TMainForm::DuplicateClick, true);
-    Shortcut({QKeySequence(Qt::CTRL | Qt::Key_G)}, &TMainForm::GoToClick, true);
+    QAction* undo = Shortcut({QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TMainForm::UndoClick, true);
+    QAction* redo = Shortcut({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                             &TMainForm::RedoClick, true);
+    QAction* duplicate = Shortcut({QKeySequence(Qt::CTRL | Qt::Key_D)}, &TMainForm::DuplicateClick, true);
+    QAction* goTo = Shortcut({QKeySequence(Qt::CTRL | Qt::Key_G)}, &TMainForm::GoToClick, true);
     Shortcut({QKeySequence(Qt::Key_PageUp)}, &TMainForm::ShowPreviousLevel, true);
     Shortcut({QKeySequence(Qt::Key_PageDown)}, &TMainForm::ShowNextLevel, true);
     Shortcut({QKeySequence(Qt::Key_Home)}, &TMainForm::ShowFirstLevel, true);
     Shortcut({QKeySequence(Qt::Key_End)}, &TMainForm::ShowLastLevel, true);
-    Shortcut({QKeySequence(Qt::CTRL | Qt::Key_N)}, &TMainForm::NewClick, false);
-    Shortcut({QKeySequence(Qt::CTRL | Qt::Key_O)}, &TMainForm::OpenClick, false);
-    Shortcut({QKeySequence(Qt::CTRL | Qt::Key_S)}, &TMainForm::SaveClick, false);
-    Shortcut({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, &TMainForm::SaveAsClick, false);
+    QAction* newSet = Shortcut({QKeySequence(Qt::CTRL | Qt::Key_N)}, &TMainForm::NewClick, false);
+    QAction* open = Shortcut({QKeySequence(Qt::CTRL | Qt::Key_O)}, &TMainForm::OpenClick, false);
+    QAction* save = Shortcut({QKeySequence(Qt::CTRL | Qt::Key_S)}, &TMainForm::SaveClick, false);
+    QAction* saveAs = Shortcut({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, &TMainForm::SaveAsClick, false);
+
+    // The menu of further commands; each shows its shortcut there.
+    MoreMenu = new QMenu(this);
+    More->setMenu(MoreMenu);
+    CopyAction = MenuAction(tr("Copier le niveau (aussi comme texte)"), {QKeySequence::Copy},
+                            &TMainForm::CopyClick, false);
+    PasteAction = MenuAction(tr("Coller à la place de ce niveau"), {QKeySequence::Paste},
+                             &TMainForm::PasteClick, true);
+    MoreMenu->addSeparator();
+    MirrorLeftRightAction = MenuAction(tr("Miroir gauche-droite"), {QKeySequence(Qt::CTRL | Qt::Key_M)},
+                                       &TMainForm::MirrorLeftRightClick, true);
+    MirrorTopBottomAction = MenuAction(tr("Miroir haut-bas"),
+                                       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)},
+                                       &TMainForm::MirrorTopBottomClick, true);
+    HalfTurnAction = MenuAction(tr("Demi-tour"), {QKeySequence(Qt::CTRL | Qt::Key_T)},
+                                &TMainForm::HalfTurnClick, true);
+    MoreMenu->addSeparator();
+    Play3DAction = MenuAction(tr("Jouer dans le jeu en 3D"), {QKeySequence(Qt::Key_F5)},
+                              &TMainForm::Play3DClick, true);
+    GenerateAction = MenuAction(tr("Générer…"), {QKeySequence(Qt::CTRL | Qt::Key_R)},
+                                &TMainForm::GenerateClick, true);
+    MoreMenu->addSeparator();
+    RecentMenu = MoreMenu->addMenu(tr("Fichiers récents"));
+    connect(RecentMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateRecentMenu);
+    UpdateRecentMenu();
+    connect(Play3D, &QToolButton::clicked, this, &TMainForm::Play3DClick);
+    connect(Generate, &QToolButton::clicked, this, &TMainForm::GenerateClick);
+
+    // Every button with a shortcut says so in its tooltip, from the action
+    // that holds it.
+    const auto keysOf = [](const QAction* action) {
+        QStringList keys;
+        for (const QKeySequence& key : action->shortcuts()) keys.append(key.toString(QKeySequence::NativeText));
+        return keys.join(tr(" ou "));
+    };
+    const std::pair<QToolButton*, QAction*> withKeys[] = {
+        {Undo, undo}, {Redo, redo},     {Duplicate, duplicate}, {GoTo, goTo},           {New, newSet},
+        {Open, open}, {Save, save},     {SaveAs, saveAs},       {Play3D, Play3DAction}, {Generate, GenerateAction}};
+    for (const auto& [button, action] : withKeys) {
+        button->setToolTip(button->toolTip() + QStringLiteral(" (") + keysOf(action) + QLatin1Char(')'));
+    }
+
+    VerdictTimer.setSingleShot(true);
+    connect(&VerdictTimer, &QTimer::timeout, this, [this] { StartVerdict(false); });
+    generateLimit.setSingleShot(true);
+    connect(&generateLimit, &QTimer::timeout, this, [this] {
+        if (SearchProcess) SearchProcess->kill();
+    });
+    // Keys reach the test, and the keyboard painting, whichever control of
+    // the window has the focus.
+    qApp->installEventFilter(this);
 
     FormCreate();
 }
 
+QAction* TMainForm::MenuAction(const QString& text, const QList<QKeySequence>& keys, void (TMainForm::*slot)(),
+                               bool editingOnly)
+{
+    QAction* action = Shortcut(keys, slot, editingOnly);
+    action->setText(text);
+    MoreMenu->addAction(action);
+    return action;
+}
+
 TMainForm::~TMainForm()
 {
-    if (testing) qApp->removeEventFilter(this);
+    qApp->removeEventFilter(this);
+    if (GameProcess) {
+        // The game goes on when the editor closes: its process object is let
+        // go rather than destroyed, which would end it. The game read its
+        // copy of the set at its start.
+        GameProcess->disconnect(this);
+        GameProcess->setParent(nullptr);
+    }
+    if (SearchProcess) {
+        SearchProcess->disconnect(this);
+        SearchProcess->kill();
+        SearchProcess->waitForFinished(1000);
+    }
     // The set and the solver outlive the window's other members.
     Set.Stack()->disconnect(this);
     Set.disconnect(this);
     Solver.disconnect(this);
+    FiguresSolver.disconnect(this);
 }
 
 QAction* TMainForm::Shortcut(const QList<QKeySequence>& keys, void (TMainForm::*slot)(), bool editingOnly)
@@ -309,13 +470,19 @@ void TMainForm::UpdateCommands()
     MoveEarlier->setEnabled(Current() > 0);
     MoveLater->setEnabled(Current() < Set.Count() - 1);
     for (QAction* action : editingActions) action->setEnabled(!testing);
+    Play3D->setEnabled(!testing);
+    Generate->setEnabled(!testing && !SearchProcess);
+    GenerateAction->setEnabled(!testing && !SearchProcess);
+    ShowModified();
 }
+
+void TMainForm::ShowModified() { setWindowModified(Set.Modified); }
 
 // --- Editing ---------------------------------------------------------------
 
 void TMainForm::FormCreate()
 {
-    Copyright->setText(QStringLiteral("CALBRA 1.1\n© L'équipe CALBRA"));
+    Copyright->setText(tr("CALBRA 1.1\n© L'équipe CALBRA"));
     WallRB->setChecked(true);
     connect(Bkg, &TPicture::MouseDown, this, &TMainForm::BkgMouseDown, Qt::UniqueConnection);
     AddLevel(true);
@@ -350,16 +517,26 @@ void TMainForm::ShowLevel(int n)
         const QSignalBlocker quiet(ScrollBar);
         ScrollBar->setValue(n);
     }
-    Level->setText(QStringLiteral("Niveau %1 / %2").arg(n).arg(Set.Count() - 1));
+    Level->setText(tr("Niveau %1 / %2").arg(n).arg(Set.Count() - 1));
     const TBoard& board = Set.Levels[size_t(n)];
     for (int cell = 0; cell < niv::Cells; ++cell) {
         const char code = board[size_t(cell)];
         if (code == niv::Ball) BallCell = cell;
         else if (code == niv::Crate) CrateCell = cell;
-        DrawCell(cell, code);  // other codes draw nothing: the cell keeps its picture
+        DrawCell(cell, code);  // other codes show the "unknown" tile
     }
     UpdateCommands();
+    BoardChanged();
+}
+
+// The shown board may have changed: a verdict about another board goes at
+// once, and the solver is asked again once the board has stayed as it is for
+// VerdictDelay.
+void TMainForm::BoardChanged()
+{
+    ShowModified();
     ShowSolveResult();
+    if (!testing) VerdictTimer.start(VerdictDelay);
 }
 
 // After an edit, its undo or its redo: the number of levels may have changed,
@@ -447,6 +624,7 @@ void TMainForm::PaintCell(int cell, char code)
     }
     DrawCell(cell, code);
     Set.SetTile(level, cell, code);
+    BoardChanged();
 }
 
 // Paints up to the cell under the pointer: every cell of the line from the
@@ -486,7 +664,7 @@ void TMainForm::AddBtnClick() { AddLevel(false); }
 void TMainForm::SupprBtnClick()
 {
     EndPainting();
-    if (prompts->Confirm(this, QStringLiteral("Êtes-vous sûr de vouloir supprimer ce niveau ?"), false) !=
+    if (prompts->Confirm(this, tr("Êtes-vous sûr de vouloir supprimer ce niveau ?"), false) !=
         TPrompts::Answer::Yes) {
         return;
     }
@@ -496,7 +674,7 @@ void TMainForm::SupprBtnClick()
 void TMainForm::EraseClick()
 {
     EndPainting();
-    if (prompts->Confirm(this, QStringLiteral("Êtes-vous sûr de vouloir effacer ce niveau ?"), false) !=
+    if (prompts->Confirm(this, tr("Êtes-vous sûr de vouloir effacer ce niveau ?"), false) !=
         TPrompts::Answer::Yes) {
         return;
     }
@@ -577,10 +755,10 @@ bool TMainForm::CheckLevel(int n)
     if (ball && crate && flame) return true;
     const QChar cr(13);
     QString text;
-    if (!ball) text += QStringLiteral("Il manque la boule.") + cr;
-    if (!crate) text += QStringLiteral("Vous avez oublié de mettre la caisse.") + cr;
-    if (!flame) text += QStringLiteral("Il n'y a pas de flamme.");
-    prompts->Error(this, QStringLiteral("Problème au niveau %1 :").arg(n) + cr + text);
+    if (!ball) text += tr("Il manque la boule.") + cr;
+    if (!crate) text += tr("Vous avez oublié de mettre la caisse.") + cr;
+    if (!flame) text += tr("Il n'y a pas de flamme.");
+    prompts->Error(this, tr("Problème au niveau %1 :").arg(n) + cr + text);
     return false;
 }
 
@@ -603,18 +781,21 @@ void TMainForm::PlayClick()
     Control->Tag = 0;
     Control->SetPicture(Picture(niv::Ball));
     TestBoard = Set.Levels[size_t(Current())];
-    // Keys go to the test whichever control of the window has the focus.
-    if (!testing) qApp->installEventFilter(this);
     testing = true;
+    VerdictTimer.stop();
     solutionStep = -1;
+    TestPushes = 0;
+    testHistory.clear();
+    Bkg->SetHighlight(QRect());
     UpdateCommands();
+    ShowSolveResult();
     setFocus();
 }
 
 void TMainForm::StopClick()
 {
-    if (testing) qApp->removeEventFilter(this);
     testing = false;
+    testHistory.clear();
     Play->show();
     Stop->hide();
     GamePanel->hide();
@@ -630,10 +811,14 @@ void TMainForm::StopClick()
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (testing && event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
-        FormKeyDown(VirtualKey(static_cast<QKeyEvent*>(event)));
-        return true;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (testing) {
+            FormKeyDown(VirtualKey(key));
+            return true;
+        }
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && KeyboardPaint(key->key())) return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -650,6 +835,8 @@ void TMainForm::FormKeyDown(int key)
     case 39: MovePiece(1, 0); break;
     case 40: MovePiece(0, 1); break;
     case 113: Restart(); break;
+    case 8:
+    case 85: UndoTestMove(); break;
     default: MovePiece(0, 0); return;
     }
     // The author played on their own: the next F3 starts the solution over.
@@ -667,7 +854,7 @@ void TMainForm::StepSolution()
     if (!testing) return;
     if (!SolutionKnown || SolvedBoard != Set.Levels[size_t(Current())] ||
         Solution.outcome != TSolveAnswer::Outcome::Solved) {
-        SolveResult->setText(QStringLiteral("Aucune solution connue : cliquez d'abord sur Résoudre."));
+        SolveResult->setText(tr("Aucune solution connue : cliquez d'abord sur Résoudre."));
         return;
     }
     if (solutionStep < 0 || solutionStep >= Solution.actions.size()) {
@@ -682,25 +869,67 @@ void TMainForm::StepSolution()
         else if (action == QLatin1String("right")) MovePiece(1, 0);
         else if (action == QLatin1String("down")) MovePiece(0, 1);
     }
-    SolveResult->setText(solutionStep >= Solution.actions.size()
-                             ? QStringLiteral("Solution jouée : %1 coups. F3 la rejoue.").arg(Solution.actions.size())
-                             : QStringLiteral("Solution : coup %1 / %2 (F3 : suivant)")
-                                   .arg(solutionStep)
-                                   .arg(Solution.actions.size()));
+    ShowTestCount();
 }
 
 void TMainForm::ControlClick()
 {
+    if (testing) testHistory.push_back({TestBoard, BallCell, CrateCell, Control->Tag, TestPushes});
     Control->Tag = (Control->Tag + 1) % 2;
     Control->SetPicture(Picture(Control->Tag == 0 ? niv::Ball : niv::Crate));
 }
 
 void TMainForm::Restart()
 {
+    // Like the game's, a restart after some play can be taken back.
+    const TTestState before{TestBoard, BallCell, CrateCell, Control->Tag, TestPushes};
     ShowLevel(Current());
     TestBoard = Set.Levels[size_t(Current())];
     Control->Tag = 0;
     Control->SetPicture(Picture(niv::Ball));
+    if (testing && before.board != TestBoard) testHistory.push_back(before);
+    TestPushes = 0;
+    ShowTestCount();
+}
+
+// BackSpace or U in the test: the last slide, switch or restart is taken back.
+void TMainForm::UndoTestMove()
+{
+    if (testHistory.empty()) return;
+    const TTestState state = testHistory.back();
+    testHistory.pop_back();
+    TestBoard = state.board;
+    for (int cell = 0; cell < niv::Cells; ++cell) DrawCell(cell, TestBoard[size_t(cell)]);
+    BallCell = state.ballCell;
+    CrateCell = state.crateCell;
+    Control->Tag = state.control;
+    Control->SetPicture(Picture(Control->Tag == 0 ? niv::Ball : niv::Crate));
+    TestPushes = state.pushes;
+    ShowTestCount();
+}
+
+bool TMainForm::TestSolved() const
+{
+    return testing && std::find(TestBoard.begin(), TestBoard.end(), niv::Flame) == TestBoard.end();
+}
+
+// The test's line: the pushes so far, or the success once no flame burns.
+// Pushes are the slides of a piece; switching pieces is not one.
+void TMainForm::ShowTestCount()
+{
+    if (!testing) return;
+    QString text = TestSolved() ? tr("Niveau réussi en ") + Pushes(TestPushes)
+                                : tr("Poussées : %1").arg(TestPushes);
+    if (solutionStep > 0 && solutionStep <= Solution.actions.size()) {
+        text += QLatin1Char('\n') + (solutionStep >= Solution.actions.size()
+                                         ? tr("Solution jouée. F3 la rejoue.")
+                                         : tr("Solution : étape %1 / %2 (F3 : suivante)")
+                                               .arg(solutionStep)
+                                               .arg(Solution.actions.size()));
+    } else if (SolutionKnown && SolvedBoard == Set.Levels[size_t(Current())]) {
+        text += tr("\nF3 : la solution pas à pas");
+    }
+    SolveResult->setText(text);
 }
 
 // Slides the controlled piece on TestBoard as far as it goes in one step;
@@ -709,6 +938,7 @@ void TMainForm::MovePiece(int dx, int dy)
 {
     const bool crate = Control->Tag == 1;
     const char letter = crate ? niv::Crate : niv::Ball;
+    const TTestState before{TestBoard, BallCell, CrateCell, Control->Tag, TestPushes};
     int& cell = crate ? CrateCell : BallCell;
     if (cell < 0 || cell >= niv::Cells || TestBoard[size_t(cell)] != letter) {
         // The recorded piece was painted over while another of its kind is
@@ -733,9 +963,15 @@ void TMainForm::MovePiece(int dx, int dy)
             row += dy;
         }
     }
+    const int from = cell;
     cell = column + niv::Columns * row;
     TestBoard[size_t(cell)] = letter;
     DrawCell(cell, letter);
+    if (cell != from) {
+        testHistory.push_back(before);
+        ++TestPushes;
+    }
+    ShowTestCount();
 }
 
 // --- Level-set files -------------------------------------------------------
@@ -752,9 +988,17 @@ bool TMainForm::WriteLevelSet(const QString& fileName)
 {
     QString error;
     if (!Set.Write(fileName, error)) {
-        prompts->Error(this, QDir::toNativeSeparators(fileName) + QChar(13) + error);
+        const QFileInfo folder(QFileInfo(fileName).absolutePath());
+        QString hint = tr("Utilisez « Enregistrer sous » pour choisir un autre dossier ou un autre nom.");
+        if (!folder.exists()) {
+            hint = tr("Le dossier %1 n'existe plus. ").arg(QDir::toNativeSeparators(folder.absoluteFilePath())) + hint;
+        }
+        prompts->Error(this, QDir::toNativeSeparators(fileName) + QChar(13) + error + QChar(13) + hint);
+        ShowModified();
         return false;
     }
+    AddRecentFile(fileName);
+    ShowModified();
     return true;
 }
 
@@ -763,7 +1007,11 @@ bool TMainForm::WriteLevelSet(const QString& fileName)
 bool TMainForm::MaybeSave()
 {
     if (!Set.Modified) return true;
-    switch (prompts->Confirm(this, QStringLiteral("Enregistrer les dernières modifications ?"), true)) {
+    const QString question =
+        SaveDialogFileName.isEmpty()
+            ? tr("Enregistrer les dernières modifications du nouvel ensemble de niveaux ?")
+            : tr("Enregistrer les dernières modifications de %1 ?").arg(QFileInfo(SaveDialogFileName).fileName());
+    switch (prompts->Confirm(this, question, true)) {
     case TPrompts::Answer::Yes:
         SaveClick();
         return !Set.Modified;
@@ -781,6 +1029,7 @@ void TMainForm::NewClick()
     AddLevel(true);
     Set.Modified = false;
     SetFileName(QString());
+    ShowModified();
 }
 
 // The set's file, in every place that names it: the dialogs' file names, the
@@ -798,12 +1047,23 @@ void TMainForm::SetFileName(const QString& fullPath)
     Filename->setText(file.fileName());
 }
 
-// Where the dialogs start when no file was opened or saved yet: the game's
-// Levels folder beside the program when there is one.
+QString TMainForm::GameLevelsFolder()
+{
+    const QDir beside(QCoreApplication::applicationDirPath() + QStringLiteral("/Levels"));
+    if (beside.exists()) return beside.absolutePath();
+    // The launcher's per-user game folder, where the installed game runs.
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty()) data = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(data + QStringLiteral("/calbra/Levels"));
+}
+
+// Where the dialogs start when no file was opened or saved yet: the folder
+// the game reads its sets from, made when it is not there yet (the launcher
+// would make it at the game's first start).
 QString TMainForm::DefaultFolder() const
 {
-    const QDir levels(QCoreApplication::applicationDirPath() + QStringLiteral("/Levels"));
-    return levels.exists() ? levels.absolutePath() : QDir::currentPath();
+    const QString levels = GameLevelsFolder();
+    return QDir().mkpath(levels) ? levels : QDir::currentPath();
 }
 
 void TMainForm::OpenClick()
@@ -829,7 +1089,11 @@ bool TMainForm::OpenFile(const QString& path)
         return false;
     case TLevelSet::ReadResult::NoLevel:
         prompts->Error(this, QDir::toNativeSeparators(fullPath) + QChar(13) +
-                                 QStringLiteral("Ce fichier ne contient aucun niveau complet."));
+                                 (file.size() == 0
+                                      ? tr("Ce fichier est vide : il ne contient aucun niveau.")
+                                      : tr("Ce fichier ne contient aucun niveau complet : %1 octets, "
+                                                       "alors qu'un niveau en occupe 192.")
+                                            .arg(file.size())));
         return false;
     case TLevelSet::ReadResult::TooLarge:
         prompts->Error(this, QDir::toNativeSeparators(fullPath) + QChar(13) + error);
@@ -842,7 +1106,49 @@ bool TMainForm::OpenFile(const QString& path)
     // current folder of the process; Save As starts in its folder.
     SetFileName(fullPath);
     Set.Modified = false;
+    ShowModified();
+    AddRecentFile(fullPath);
+    WarnAboutDamage(fullPath);
     return true;
+}
+
+// After an open: a file cut short, or levels holding codes other than the
+// five, are said aloud with what a save will do to them. Nothing is changed
+// on disk until the author saves.
+void TMainForm::WarnAboutDamage(const QString& fullPath)
+{
+    QStringList lines;
+    if (Set.TrailingBytes > 0) {
+        lines.append(tr("Le fichier se termine par %1 octets qui ne forment pas un niveau complet (un "
+                                    "niveau occupe 192 octets) : il a peut-être été tronqué. Seuls les %2 niveaux "
+                                    "complets sont ouverts, et le prochain enregistrement supprimera ces %1 octets.")
+                         .arg(Set.TrailingBytes)
+                         .arg(Set.Count()));
+    }
+    QStringList damaged;
+    int cells = 0;
+    for (int n = 0; n < Set.Count(); ++n) {
+        const int unknown = UnknownCount(Set.Levels[size_t(n)]);
+        if (unknown > 0) damaged.append(QString::number(n));
+        cells += unknown;
+    }
+    if (!damaged.isEmpty()) {
+        lines.append(tr("%1 case(s) des niveaux %2 portent un code autre que les cinq cases connues (W, "
+                                    "F, B, C, V) : elles sont dessinées comme « inconnu » (un point d'interrogation). "
+                                    "Un enregistrement les écrit telles quelles ; repeignez-les pour les remplacer. "
+                                    "« Vérifier » les détaille.")
+                         .arg(cells)
+                         .arg(damaged.join(QStringLiteral(", "))));
+        if (cells * 2 > Set.Count() * niv::Cells) {
+            lines.append(tr("La plupart des cases sont inconnues : ce fichier n'est sans doute pas un "
+                                        "ensemble de niveaux."));
+        }
+    }
+    if (lines.isEmpty()) return;
+    const QChar cr(13);
+    prompts->Warning(this, tr("Ce fichier semble abîmé : %1").arg(QDir::toNativeSeparators(fullPath)) + cr +
+                               cr + lines.join(cr + QString(cr)) + cr + cr +
+                               tr("Rien n'est modifié sur le disque tant que vous n'enregistrez pas."));
 }
 
 void TMainForm::SaveClick()
@@ -866,7 +1172,9 @@ void TMainForm::SaveAsClick()
         path = prompts->SaveFileName(this, folder, name);
         if (path.isEmpty()) return;
         if (QFileInfo(path).fileName().toUcs4().size() <= MaxFileNameLength) break;
-        prompts->Error(this, QStringLiteral("Le nom du fichier est trop long. Il doit être inférieur à 33 caractères."));
+        prompts->Error(this, tr("Le nom du fichier est trop long : 32 caractères au plus, extension "
+                                            "comprise (ici %1).")
+                                 .arg(QFileInfo(path).fileName().toUcs4().size()));
         // The dialog comes back where the author was, with the name to shorten.
         folder = QFileInfo(path).absolutePath();
         name = QFileInfo(path).fileName();
@@ -875,6 +1183,13 @@ void TMainForm::SaveAsClick()
     // A failed write keeps the set's file as it was, so Save still goes there.
     if (!WriteLevelSet(file.absoluteFilePath())) return;
     SetFileName(file.absoluteFilePath());
+    const QString levels = GameLevelsFolder();
+    if (QDir(file.absolutePath()).canonicalPath() != QDir(levels).canonicalPath()) {
+        prompts->Warning(this, tr("L'ensemble est enregistré, mais le jeu ne le montrera pas : il lit les "
+                                              "ensembles de niveaux du dossier %1. Pour y jouer, enregistrez-le dans "
+                                              "ce dossier.")
+                                   .arg(QDir::toNativeSeparators(levels)));
+    }
 }
 
 bool TMainForm::FormCloseQuery()
@@ -894,86 +1209,148 @@ void TMainForm::closeEvent(QCloseEvent* event)
 void TMainForm::SolveClick()
 {
     EndPainting();
-    SolvedBoard = Set.Levels[size_t(Current())];
+    StartVerdict(true);
+}
+
+// Asks the solver about the shown board. asked: Résoudre was clicked, so
+// a solver that cannot answer is reported in a box; the verdict that follows
+// every edit only says so in its line. A board asked about already answers
+// from what is known; a run under way for it goes on.
+void TMainForm::StartVerdict(bool asked)
+{
+    VerdictTimer.stop();
+    const TBoard& board = Set.Levels[size_t(Current())];
+    if (board == SolvedBoard && !solveMessage.isEmpty() && (Solver.Running() || !asked)) {
+        solveAsked = solveAsked || asked;
+        return;
+    }
+    FiguresSolver.Cancel();
+    SolvedBoard = board;
     SolutionKnown = false;
     Solution = TSolveAnswer();
     solutionStep = -1;
-    solveMessage = QStringLiteral("Recherche d'une solution…");
+    solveAsked = asked;
+    figuresMessage.clear();
+    const auto known = verdicts.constFind(QByteArray(board.data(), niv::Cells));
+    if (known != verdicts.constEnd()) {
+        Solver.Cancel();
+        Solution = *known;
+        ShowAnswer();
+        return;
+    }
+    solveMessage = tr("Recherche d'une solution…");
     ShowSolveResult();
     Solver.Start({SolvedBoard}, SolveTimeLimit, SolveMaxStates);
 }
 
 void TMainForm::SolverFinished(TSolveProcess::Status status)
 {
+    figuresMessage.clear();
     switch (status) {
     case TSolveProcess::Status::Cancelled: return;  // another search took its place
     case TSolveProcess::Status::NotFound:
-        solveMessage = QStringLiteral("Solveur introuvable");
+        solveMessage = tr("Solveur introuvable");
         ShowSolveResult();
+        if (!solveAsked) return;
         prompts->Error(this, Solver.ProgramTried().isEmpty()
-                                 ? QStringLiteral("Le programme de résolution calbra-solve est introuvable : il est "
+                                 ? tr("Le programme de résolution calbra-solve est introuvable : il est "
                                                   "cherché à côté de l'éditeur, dans %1, puis dans le PATH.")
                                        .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()))
-                                 : QStringLiteral("Le programme de résolution est introuvable : %1")
+                                 : tr("Le programme de résolution est introuvable : %1")
                                        .arg(QDir::toNativeSeparators(Solver.ProgramTried())));
         return;
     case TSolveProcess::Status::Failed:
-        solveMessage = QStringLiteral("Le solveur a échoué");
+        solveMessage = tr("Le solveur a échoué");
         ShowSolveResult();
-        prompts->Error(this, QStringLiteral("Le programme de résolution %1 a échoué.")
+        if (!solveAsked) return;
+        prompts->Error(this, tr("Le programme de résolution %1 a échoué.")
                                      .arg(QDir::toNativeSeparators(Solver.ProgramTried())) +
                                  QChar(13) + Solver.Detail());
         return;
     case TSolveProcess::Status::TimedOut:
-        solveMessage = QStringLiteral("Recherche abandonnée : délai de %1 s dépassé").arg((SolveTimeLimit + 999) / 1000);
+        solveMessage = tr("Recherche abandonnée : délai de %1 s dépassé").arg((SolveTimeLimit + 999) / 1000);
         ShowSolveResult();
         return;
     case TSolveProcess::Status::Done: break;
     }
     Solution = Solver.Answers().empty() ? TSolveAnswer() : Solver.Answers().front();
+    if (Solution.outcome != TSolveAnswer::Outcome::Unknown) {
+        if (verdicts.size() > 4096) verdicts.clear();  // a long session's boards
+        verdicts.insert(QByteArray(SolvedBoard.data(), niv::Cells), Solution);
+    }
+    ShowAnswer();
+    if (Solution.outcome == TSolveAnswer::Outcome::Solved && Solution.deadEnds < 0) {
+        FiguresSolver.Start({SolvedBoard}, FiguresTimeLimit, SolveMaxStates, true);
+    }
+}
+
+// The figures of the board the verdict is about (a change of board ends the
+// run first), added to the verdict and to what is known of that board.
+void TMainForm::FiguresFinished(TSolveProcess::Status status)
+{
+    if (status != TSolveProcess::Status::Done || FiguresSolver.Answers().empty()) return;
+    const TSolveAnswer& figures = FiguresSolver.Answers().front();
+    if (figures.outcome != TSolveAnswer::Outcome::Solved) return;
+    Solution.deadEnds = figures.deadEnds;
+    Solution.difficulty = figures.difficulty;
+    const QByteArray key(SolvedBoard.data(), niv::Cells);
+    if (verdicts.contains(key)) verdicts[key] = Solution;
+    ShowAnswer();
+}
+
+// The verdict in Solution, about SolvedBoard, in the window's words.
+void TMainForm::ShowAnswer()
+{
+    figuresMessage.clear();
     switch (Solution.outcome) {
-    case TSolveAnswer::Outcome::Solved:
+    case TSolveAnswer::Outcome::Solved: {
         SolutionKnown = true;
-        solveMessage = QStringLiteral("Niveau résoluble en ") + Pushes(Solution.pushes);
+        solveMessage = tr("Niveau résoluble en ") + Pushes(Solution.pushes);
+        QStringList figures;
+        if (Solution.deadEnds >= 0) {
+            figures.append(Solution.deadEnds == 0   ? tr("aucune impasse")
+                           : Solution.deadEnds == 1 ? tr("1 impasse")
+                                                    : tr("%1 impasses").arg(Solution.deadEnds));
+        }
+        if (!Solution.difficulty.isEmpty()) figures.append(tr("difficulté ") + Solution.difficulty);
+        figuresMessage = figures.join(QStringLiteral(" · "));
         break;
-    case TSolveAnswer::Outcome::Unsolvable: solveMessage = QStringLiteral("Niveau impossible à résoudre"); break;
+    }
+    case TSolveAnswer::Outcome::Unsolvable: solveMessage = tr("Niveau impossible à résoudre"); break;
     case TSolveAnswer::Outcome::Unfit: {
         // Said in the window's words where the reason is a count of pieces.
         const auto count = [this](char code) { return std::count(SolvedBoard.begin(), SolvedBoard.end(), code); };
         QString reason = Solution.reason;
-        if (count(niv::Ball) == 0) reason = QStringLiteral("il manque la boule");
-        else if (count(niv::Crate) == 0) reason = QStringLiteral("il manque la caisse");
-        else if (count(niv::Flame) == 0) reason = QStringLiteral("il n'y a pas de flamme");
-        else if (count(niv::Ball) > 1) reason = QStringLiteral("il y a %1 boules").arg(count(niv::Ball));
-        else if (count(niv::Crate) > 1) reason = QStringLiteral("il y a %1 caisses").arg(count(niv::Crate));
-        solveMessage = QStringLiteral("Niveau injouable : ") + reason;
+        if (count(niv::Ball) == 0) reason = tr("il manque la boule");
+        else if (count(niv::Crate) == 0) reason = tr("il manque la caisse");
+        else if (count(niv::Flame) == 0) reason = tr("il n'y a pas de flamme");
+        else if (count(niv::Ball) > 1) reason = tr("il y a %1 boules").arg(count(niv::Ball));
+        else if (count(niv::Crate) > 1) reason = tr("il y a %1 caisses").arg(count(niv::Crate));
+        solveMessage = tr("Niveau injouable : ") + reason;
         break;
     }
     case TSolveAnswer::Outcome::GaveUp:
-        solveMessage = QStringLiteral("Recherche abandonnée : trop de positions");
+        solveMessage = tr("Recherche abandonnée : trop de positions");
         break;
-    case TSolveAnswer::Outcome::Unknown: solveMessage = QStringLiteral("Le solveur n'a rien répondu"); break;
+    case TSolveAnswer::Outcome::Unknown: solveMessage = tr("Le solveur n'a rien répondu"); break;
     }
     ShowSolveResult();
 }
 
 // The solver's last answer, shown while the level it was about is shown as
-// it was then.
+// it was then; in the test, the test's own line.
 void TMainForm::ShowSolveResult()
 {
-    const bool same = !solveMessage.isEmpty() && SolvedBoard == Set.Levels[size_t(Current())];
-    if (!same) {
-        SolveResult->clear();
+    if (testing) {
+        ShowTestCount();
         return;
     }
-    QString text = solveMessage;
-    if (testing && SolutionKnown && Solution.outcome == TSolveAnswer::Outcome::Solved) {
-        text += QStringLiteral(" (F3 : coup par coup)");
-    }
-    SolveResult->setText(text);
+    const bool same = !solveMessage.isEmpty() && SolvedBoard == Set.Levels[size_t(Current())];
+    SolveResult->setText(same ? solveMessage : QString());
+    SolveFigures->setText(same ? figuresMessage : QString());
 }
 
-QStringList TMainForm::DoubtfulLevels(QString& solverNote)
+QStringList TMainForm::DoubtfulLevels(QString& solverNote, bool* cancelled)
 {
     QStringList lines;
     std::vector<bool> flagged(size_t(Set.Count()), false);
@@ -981,8 +1358,8 @@ QStringList TMainForm::DoubtfulLevels(QString& solverNote)
         const TBoard& board = Set.Levels[size_t(n)];
         const auto balls = std::count(board.begin(), board.end(), niv::Ball);
         const auto crates = std::count(board.begin(), board.end(), niv::Crate);
-        if (balls > 1) lines.append(QStringLiteral("Niveau %1 : il y a %2 boules.").arg(n).arg(balls));
-        if (crates > 1) lines.append(QStringLiteral("Niveau %1 : il y a %2 caisses.").arg(n).arg(crates));
+        if (balls > 1) lines.append(tr("Niveau %1 : il y a %2 boules.").arg(n).arg(balls));
+        if (crates > 1) lines.append(tr("Niveau %1 : il y a %2 caisses.").arg(n).arg(crates));
         // The solver's "not fit for play" adds nothing for these levels; a
         // level without a piece has its own message from the check.
         const bool missing = balls == 0 || crates == 0 || std::find(board.begin(), board.end(), niv::Flame) == board.end();
@@ -998,9 +1375,9 @@ QStringList TMainForm::DoubtfulLevels(QString& solverNote)
         status = s;
         loop.quit();
     });
-    QProgressDialog progress(QStringLiteral("Recherche des solutions des niveaux…"), QStringLiteral("Annuler"), 0, 0,
+    QProgressDialog progress(tr("Recherche des solutions des niveaux…"), tr("Annuler"), 0, 0,
                              this);
-    progress.setWindowTitle(QStringLiteral("Vérification"));
+    progress.setWindowTitle(tr("Vérification"));
     // Modal at once: no command may change or save the set while it is checked.
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
@@ -1011,17 +1388,18 @@ QStringList TMainForm::DoubtfulLevels(QString& solverNote)
 
     switch (status) {
     case TSolveProcess::Status::NotFound:
-        solverNote = QStringLiteral("Le programme de résolution calbra-solve est introuvable : les solutions n'ont pas "
+        solverNote = tr("Le programme de résolution calbra-solve est introuvable : les solutions n'ont pas "
                                     "été vérifiées.");
         break;
     case TSolveProcess::Status::Failed:
-        solverNote = QStringLiteral("Le programme de résolution a échoué : les solutions n'ont pas été vérifiées.");
+        solverNote = tr("Le programme de résolution a échoué : les solutions n'ont pas été vérifiées.");
         break;
     case TSolveProcess::Status::TimedOut:
-        solverNote = QStringLiteral("Délai dépassé : les solutions n'ont pas toutes été vérifiées.");
+        solverNote = tr("Délai dépassé : les solutions n'ont pas toutes été vérifiées.");
         break;
     case TSolveProcess::Status::Cancelled:
-        solverNote = QStringLiteral("Vérification des solutions annulée.");
+        solverNote = tr("Vérification des solutions annulée.");
+        if (cancelled) *cancelled = true;
         break;
     case TSolveProcess::Status::Done: break;
     }
@@ -1029,9 +1407,9 @@ QStringList TMainForm::DoubtfulLevels(QString& solverNote)
     for (int n = 0; n < int(answers.size()); ++n) {
         const TSolveAnswer& answer = answers[size_t(n)];
         if (answer.outcome == TSolveAnswer::Outcome::Unsolvable) {
-            lines.append(QStringLiteral("Niveau %1 : ce niveau n'a pas de solution.").arg(n));
+            lines.append(tr("Niveau %1 : ce niveau n'a pas de solution.").arg(n));
         } else if (answer.outcome == TSolveAnswer::Outcome::Unfit && !flagged[size_t(n)]) {
-            lines.append(QStringLiteral("Niveau %1 : injouable (%2).").arg(n).arg(answer.reason));
+            lines.append(tr("Niveau %1 : injouable (%2).").arg(n).arg(answer.reason));
         }
     }
     std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
@@ -1046,11 +1424,21 @@ QStringList TMainForm::DoubtfulLevels(QString& solverNote)
 bool TMainForm::ConfirmDoubtfulLevels()
 {
     QString note;
-    const QStringList lines = DoubtfulLevels(note);
-    if (lines.isEmpty()) return true;
+    bool cancelled = false;
+    const QStringList lines = DoubtfulLevels(note, &cancelled);
     const QChar cr(13);
-    return prompts->Confirm(this, QStringLiteral("Vérification des niveaux :") + cr + lines.join(cr) + cr + cr +
-                                      QStringLiteral("Enregistrer quand même ?"),
+    if (lines.isEmpty()) {
+        // The solutions could not be checked (no solver, a failing one, the
+        // time limit): the save goes on, and the author is told so; one who
+        // cancelled the check knows.
+        if (!note.isEmpty() && !cancelled) {
+            prompts->Warning(this, note + cr + tr("L'ensemble est enregistré sans cette vérification."));
+        }
+        return true;
+    }
+    return prompts->Confirm(this, tr("Vérification des niveaux :") + cr + lines.join(cr) +
+                                      (note.isEmpty() ? QString() : cr + note) + cr + cr +
+                                      tr("Enregistrer quand même ?"),
                             false) == TPrompts::Answer::Yes;
 }
 
@@ -1061,9 +1449,15 @@ void TMainForm::CheckClick()
     for (int n = 0; n < Set.Count(); ++n) {
         const TBoard& board = Set.Levels[size_t(n)];
         auto has = [&board](char code) { return std::find(board.begin(), board.end(), code) != board.end(); };
-        if (!has(niv::Ball)) lines.append(QStringLiteral("Niveau %1 : il manque la boule.").arg(n));
-        if (!has(niv::Crate)) lines.append(QStringLiteral("Niveau %1 : il manque la caisse.").arg(n));
-        if (!has(niv::Flame)) lines.append(QStringLiteral("Niveau %1 : il n'y a pas de flamme.").arg(n));
+        if (!has(niv::Ball)) lines.append(tr("Niveau %1 : il manque la boule.").arg(n));
+        if (!has(niv::Crate)) lines.append(tr("Niveau %1 : il manque la caisse.").arg(n));
+        if (!has(niv::Flame)) lines.append(tr("Niveau %1 : il n'y a pas de flamme.").arg(n));
+        if (const int unknown = UnknownCount(board); unknown > 0) {
+            lines.append(tr("Niveau %1 : %2 case(s) de code inconnu (%3).")
+                             .arg(n)
+                             .arg(unknown)
+                             .arg(UnknownCodes(board)));
+        }
     }
     QString note;
     lines += DoubtfulLevels(note);
@@ -1072,10 +1466,373 @@ void TMainForm::CheckClick()
     });
     if (!note.isEmpty()) lines.append(note);
     if (lines.isEmpty()) {
-        SolveResult->setText(Set.Count() == 1 ? QStringLiteral("Le niveau est jouable et a une solution.")
-                                              : QStringLiteral("Les %1 niveaux sont jouables et ont une solution.")
+        SolveResult->setText(Set.Count() == 1 ? tr("Le niveau est jouable et a une solution.")
+                                              : tr("Les %1 niveaux sont jouables et ont une solution.")
                                                     .arg(Set.Count()));
         return;
     }
     prompts->Error(this, lines.join(QChar(13)));
+}
+
+// --- Grid-editor commands ----------------------------------------------------
+
+QString TMainForm::BoardText(const TBoard& board)
+{
+    QString text;
+    for (int row = 0; row < niv::Rows; ++row) {
+        for (int column = 0; column < niv::Columns; ++column) text += DesignLetter(board[size_t(column + niv::Columns * row)]);
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+bool TMainForm::BoardFromText(const QString& text, TBoard& board)
+{
+    // The first 12 lines in a row that each hold 16 letters of the notation
+    // (a level's "level:" line and comments may stand around them; the
+    // letters of the .niv codes are understood as well).
+    const QStringList lines = QString(text)
+                                  .replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                                  .replace(QLatin1Char('\r'), QLatin1Char('\n'))
+                                  .split(QLatin1Char('\n'));
+    static const QString letters = QStringLiteral("#.FBCWV?");
+    QStringList grid;
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        const bool fits = line.size() == niv::Columns &&
+                          std::all_of(line.begin(), line.end(), [](QChar c) { return letters.contains(c); });
+        if (!fits) {
+            grid.clear();
+            continue;
+        }
+        grid.append(line);
+        if (grid.size() == niv::Rows) break;
+    }
+    if (grid.size() != niv::Rows) return false;
+    for (int row = 0; row < niv::Rows; ++row) {
+        for (int column = 0; column < niv::Columns; ++column) {
+            const QChar c = grid[row][column];
+            char code = char(c.toLatin1());
+            if (c == QLatin1Char('#')) code = niv::Wall;
+            else if (c == QLatin1Char('.')) code = niv::Empty;
+            board[size_t(column + niv::Columns * row)] = code;
+        }
+    }
+    return true;
+}
+
+void TMainForm::CopyClick()
+{
+    EndPainting();
+    const TBoard& board = Set.Levels[size_t(Current())];
+    auto* data = new QMimeData;
+    data->setData(LevelMime, QByteArray(board.data(), niv::Cells));
+    const QString name = Filename->text().isEmpty() ? tr("Niveau") : QFileInfo(Filename->text()).completeBaseName();
+    data->setText(QStringLiteral("level: %1 %2\n").arg(name).arg(Current()) + BoardText(board));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void TMainForm::PasteClick()
+{
+    if (testing) return;
+    EndPainting();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    TBoard board{};
+    if (data && data->hasFormat(LevelMime) && data->data(LevelMime).size() == niv::Cells) {
+        const QByteArray bytes = data->data(LevelMime);
+        std::copy(bytes.begin(), bytes.end(), board.begin());
+    } else if (!data || !data->hasText() || !BoardFromText(data->text(), board)) {
+        prompts->Error(this, tr("Le presse-papiers ne contient pas de niveau. Un niveau en texte tient en "
+                                            "12 lignes de 16 cases : # mur, . sol vide, F flamme, B boule, C caisse."));
+        return;
+    }
+    ReplaceLevel(board, tr("Coller"));
+}
+
+void TMainForm::ReplaceLevel(const TBoard& board, const QString& text)
+{
+    if (board == Set.Levels[size_t(Current())]) return;
+    Set.Replace(Current(), board, text);
+}
+
+void TMainForm::MirrorLeftRightClick()
+{
+    if (testing) return;
+    EndPainting();
+    TBoard board = Set.Levels[size_t(Current())];
+    for (int row = 0; row < niv::Rows; ++row) {
+        std::reverse(board.begin() + row * niv::Columns, board.begin() + (row + 1) * niv::Columns);
+    }
+    ReplaceLevel(board, tr("Miroir gauche-droite"));
+}
+
+void TMainForm::MirrorTopBottomClick()
+{
+    if (testing) return;
+    EndPainting();
+    const TBoard& from = Set.Levels[size_t(Current())];
+    TBoard board;
+    for (int row = 0; row < niv::Rows; ++row) {
+        std::copy_n(from.begin() + row * niv::Columns, niv::Columns,
+                    board.begin() + (niv::Rows - 1 - row) * niv::Columns);
+    }
+    ReplaceLevel(board, tr("Miroir haut-bas"));
+}
+
+void TMainForm::HalfTurnClick()
+{
+    if (testing) return;
+    EndPainting();
+    TBoard board = Set.Levels[size_t(Current())];
+    std::reverse(board.begin(), board.end());
+    ReplaceLevel(board, tr("Demi-tour"));
+}
+
+// Painting from the keyboard: the arrows move a cursor over the board, the
+// tile keys W F B C V choose that tile and paint it under the cursor, Space
+// paints the chosen tile. Each painted cell is one step of the undo.
+bool TMainForm::KeyboardPaint(int key)
+{
+    switch (key) {
+    case Qt::Key_Left: MoveCursor(-1, 0); return true;
+    case Qt::Key_Right: MoveCursor(1, 0); return true;
+    case Qt::Key_Up: MoveCursor(0, -1); return true;
+    case Qt::Key_Down: MoveCursor(0, 1); return true;
+    default: break;
+    }
+    QRadioButton* radio = nullptr;
+    switch (key) {
+    case Qt::Key_W: radio = WallRB; break;
+    case Qt::Key_F: radio = CalbraRB; break;
+    case Qt::Key_B: radio = BallRB; break;
+    case Qt::Key_C: radio = CubeRB; break;
+    case Qt::Key_V: radio = VoidRB; break;
+    case Qt::Key_Space: break;
+    default: return false;
+    }
+    if (radio) radio->setChecked(true);
+    if (Cursor < 0) MoveCursor(0, 0);
+    EndPainting();
+    Set.BeginStroke(Current());
+    PaintCell(Cursor, SelectedCode());
+    Set.EndStroke();
+    ShowModified();
+    return true;
+}
+
+void TMainForm::MoveCursor(int dx, int dy)
+{
+    if (Cursor < 0) Cursor = niv::Columns / 2 + niv::Columns * (niv::Rows / 2);
+    else {
+        const int column = std::clamp(Cursor % niv::Columns + dx, 0, niv::Columns - 1);
+        const int row = std::clamp(Cursor / niv::Columns + dy, 0, niv::Rows - 1);
+        Cursor = column + niv::Columns * row;
+    }
+    Bkg->SetHighlight(QRect(TileSize * (Cursor % niv::Columns), TileSize * (Cursor / niv::Columns), TileSize, TileSize));
+}
+
+// --- Recent files and dropped files -------------------------------------------
+
+QStringList TMainForm::RecentFiles() const { return EditorSettings().value(QStringLiteral("RecentFiles")).toStringList(); }
+
+void TMainForm::AddRecentFile(const QString& path)
+{
+    QStringList files = RecentFiles();
+    const QString full = QFileInfo(path).absoluteFilePath();
+    files.removeAll(full);
+    files.prepend(full);
+    while (files.size() > RecentCount) files.removeLast();
+    EditorSettings().setValue(QStringLiteral("RecentFiles"), files);
+}
+
+void TMainForm::UpdateRecentMenu()
+{
+    RecentMenu->clear();
+    const QStringList files = RecentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        QAction* action = RecentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        action->setToolTip(QDir::toNativeSeparators(path));
+        action->setStatusTip(QDir::toNativeSeparators(path));
+        connect(action, &QAction::triggered, this, [this, path] {
+            EndPainting();
+            if (!MaybeSave()) return;
+            StopClick();
+            if (OpenFile(path) || QFileInfo::exists(path)) return;
+            // Gone since: the error box said so, and the list forgets it.
+            QStringList files = RecentFiles();
+            files.removeAll(path);
+            EditorSettings().setValue(QStringLiteral("RecentFiles"), files);
+        });
+    }
+    RecentMenu->setEnabled(!files.isEmpty());
+}
+
+namespace {
+// The .niv file among dropped ones, empty when there is none.
+QString DroppedSet(const QMimeData* data)
+{
+    if (!data || !data->hasUrls()) return QString();
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && url.toLocalFile().endsWith(QLatin1String(".niv"), Qt::CaseInsensitive)) {
+            return url.toLocalFile();
+        }
+    }
+    return QString();
+}
+}  // namespace
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedSet(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    const QString path = DroppedSet(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    EndPainting();
+    if (!MaybeSave()) return;
+    StopClick();
+    OpenFile(path);
+}
+
+// --- The real game and the generator -------------------------------------------
+
+QString TMainForm::GameProgram(QString& folder)
+{
+    // The game reads everything from its folder: calbra-game runs there.
+    // Installed, the launcher calbra beside the editor sets up the player's
+    // folder and starts the game in it.
+    const QString named = qEnvironmentVariable(GameVariable);
+    const QString here = QCoreApplication::applicationDirPath();
+    QString program;
+    if (!named.isEmpty()) program = named;
+    else if (QFileInfo(here + QStringLiteral("/calbra-game")).isExecutable()) program = here + QStringLiteral("/calbra-game");
+    else if (QFileInfo(here + QStringLiteral("/calbra")).isExecutable()) program = here + QStringLiteral("/calbra");
+    else program = QStandardPaths::findExecutable(QStringLiteral("calbra"));
+    if (program.isEmpty() || !QFileInfo(program).isFile()) return QString();
+    folder = QFileInfo(program).absolutePath();
+    return QFileInfo(program).absoluteFilePath();
+}
+
+void TMainForm::Play3DClick()
+{
+    if (testing) return;
+    EndPainting();
+    if (!CheckLevel(Current())) return;
+    if (GameProcess) {
+        prompts->Error(this, tr("Le jeu est déjà lancé : quittez-le (Échap) avant d'y jouer un autre niveau."));
+        return;
+    }
+    QString folder;
+    const QString program = GameProgram(folder);
+    if (program.isEmpty()) {
+        prompts->Error(this, tr("Le jeu est introuvable : calbra-game (ou le lanceur calbra) est cherché "
+                                            "à côté de l'éditeur, dans %1, puis dans le PATH.")
+                                 .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath())));
+        return;
+    }
+    // The set as it is now, saved or not, in a file of its own that lives as
+    // long as the game does.
+    auto file = std::make_unique<QTemporaryFile>(TSolveProcess::TemporaryPattern());
+    bool written = file->open();
+    for (const TBoard& board : Set.Levels) written = written && file->write(board.data(), niv::Cells) == niv::Cells;
+    written = written && file->flush();
+    if (!written) {
+        prompts->Error(this, tr("Le niveau n'a pas pu être préparé pour le jeu :") + QChar(13) +
+                                 file->errorString());
+        return;
+    }
+    file->close();
+    playFile = std::move(file);
+    GameProcess = new QProcess(this);
+    GameProcess->setWorkingDirectory(folder);
+    GameProcess->setProcessChannelMode(QProcess::ForwardedChannels);
+    GameProcess->setStandardInputFile(QProcess::nullDevice());
+    auto ended = [this] {
+        GameProcess->deleteLater();
+        GameProcess = nullptr;
+        playFile.reset();
+    };
+    connect(GameProcess, &QProcess::errorOccurred, this, [this, program, ended](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        const QString why = GameProcess->errorString();
+        ended();
+        prompts->Error(this, tr("Le jeu %1 n'a pas pu être lancé :").arg(QDir::toNativeSeparators(program)) +
+                                 QChar(13) + why);
+    });
+    connect(GameProcess, &QProcess::finished, this, ended);
+    GameProcess->start(program, {QStringLiteral("--play"), playFile->fileName(), QStringLiteral("--level"),
+                                 QString::number(Current())});
+}
+
+void TMainForm::GenerateClick()
+{
+    if (testing) return;
+    EndPainting();
+    if (SearchProcess) return;
+    double minimum = generateMinimum, maximum = generateMaximum;
+    bool newLevel = generateNew;
+    if (!prompts->AskGenerate(this, minimum, maximum, newLevel)) return;
+    generateMinimum = minimum;
+    generateMaximum = maximum;
+    generateNew = newLevel;
+    generateLevel = Current();
+    const QString program = TSolveProcess::FindProgram(QStringLiteral("calbra-level-search"), LevelSearchVariable);
+    if (program.isEmpty() || !QFileInfo(program).isFile()) {
+        prompts->Error(this, tr("Le générateur calbra-level-search est introuvable : il est cherché à côté "
+                                            "de l'éditeur, dans %1, puis dans le PATH.")
+                                 .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath())));
+        return;
+    }
+    SearchProcess = new QProcess(this);
+    SearchProcess->setStandardInputFile(QProcess::nullDevice());
+    SearchProcess->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    // A search prints one design of a few hundred bytes: more is a broken program.
+    connect(SearchProcess, &QProcess::readyReadStandardOutput, this, [this] {
+        if (SearchProcess->bytesAvailable() > (1 << 20)) SearchProcess->kill();
+    });
+    connect(SearchProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) SearchFinished(-1, QProcess::CrashExit);
+    });
+    connect(SearchProcess, &QProcess::finished, this, &TMainForm::SearchFinished);
+    const QLocale c = QLocale::c();
+    SearchProcess->start(program, {QStringLiteral("--seed"), QString::number(QRandomGenerator::global()->bounded(1, 1 << 30)),
+                                   QStringLiteral("--difficulty"), c.toString(minimum, 'f', 1), c.toString(maximum, 'f', 1)});
+    generateLimit.start(GenerateTimeLimit);
+    UpdateCommands();
+    SolveResult->setText(tr("Génération d'un niveau…"));
+    SolveFigures->clear();
+}
+
+void TMainForm::SearchFinished(int exitCode, QProcess::ExitStatus status)
+{
+    if (!SearchProcess) return;
+    QProcess* search = SearchProcess;
+    SearchProcess = nullptr;
+    search->disconnect(this);
+    const bool timedOut = !generateLimit.isActive();
+    generateLimit.stop();
+    const QString output = QString::fromUtf8(search->readAllStandardOutput().left(1 << 20));
+    const QString errors = QString::fromUtf8(search->readAllStandardError().left(4096)).trimmed();
+    const QString failure = search->error() == QProcess::FailedToStart ? search->errorString() : QString();
+    search->deleteLater();
+    UpdateCommands();
+    TBoard board{};
+    if (status == QProcess::NormalExit && exitCode == 0 && BoardFromText(output, board)) {
+        const int level = std::clamp(generateLevel, 0, Set.Count() - 1);
+        if (generateNew) Set.InsertBoardAfter(level, board, tr("Générer un niveau"));
+        else if (board != Set.Levels[size_t(level)]) Set.Replace(level, board, tr("Générer un niveau"));
+        return;
+    }
+    ShowSolveResult();
+    QString why = !failure.isEmpty() ? failure
+                  : timedOut         ? tr("délai de %1 s dépassé.").arg(GenerateTimeLimit / 1000)
+                  : errors.isEmpty() ? tr("il n'a proposé aucun niveau.")
+                                     : errors;
+    prompts->Error(this, tr("Le générateur n'a pas fait de niveau de difficulté %1 à %2 :")
+                             .arg(QLocale::c().toString(generateMinimum, 'f', 1), QLocale::c().toString(generateMaximum, 'f', 1)) +
+                             QChar(13) + why);
 }

@@ -13,12 +13,16 @@
 #include "Prompts.h"
 #include "SolveProcess.h"
 
+#include <QHash>
 #include <QKeySequence>
+#include <QProcess>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
 class QAction;
 class QLabel;
+class QMenu;
 class QRadioButton;
 class QScrollBar;
 class QToolButton;
@@ -75,6 +79,22 @@ public:
     QToolButton* Check;
     QToolButton* Solve;
     QLabel* SolveResult;
+    // Beyond those: the dead ends and difficulty of the verdict under it; the
+    // column of commands at the left of the board (the menu of every further
+    // command, play in 3D, generate).
+    QLabel* SolveFigures;
+    QToolButton* More;
+    QToolButton* Play3D;
+    QToolButton* Generate;
+    QMenu* MoreMenu;
+    QMenu* RecentMenu;
+    QAction* CopyAction;
+    QAction* PasteAction;
+    QAction* MirrorLeftRightAction;
+    QAction* MirrorTopBottomAction;
+    QAction* HalfTurnAction;
+    QAction* Play3DAction;
+    QAction* GenerateAction;
 
     // The level set (its boards and its Modified flag) and the shown level.
     TLevelSet Set;
@@ -97,12 +117,21 @@ public:
     int SolveTimeLimit = 30000;
     int CheckTimeLimit = 60000;
     long long SolveMaxStates = 4000000;
-    // The last solver run of Résoudre and what it answered; the board it
-    // answered for.
+    // How long the board must stay unchanged before the solver is asked
+    // about it again, in milliseconds.
+    int VerdictDelay = 400;
+    QTimer VerdictTimer;
+    // The last solver run (Résoudre, or the verdict that follows every edit)
+    // and what it answered; the board it answered for.
     TSolveProcess Solver;
     TSolveAnswer Solution;
     TBoard SolvedBoard{};
     bool SolutionKnown = false;
+    // The dead ends and the difficulty take a search of every position,
+    // much longer than the fewest pushes: a second run asks for them once the
+    // verdict is shown, ended like the first when the board changes.
+    TSolveProcess FiguresSolver;
+    int FiguresTimeLimit = 60000;
 
     // Editing (the window and its level commands).
     void FormCreate();
@@ -140,8 +169,50 @@ public:
     // Problems beyond the missing pieces, one line per problem: two balls or
     // two crates, no solution. Runs the solver on the set and waits for it
     // while the window stays responsive. solverNote receives a line when the
-    // solver could not answer (not found, failed, time limit).
-    QStringList DoubtfulLevels(QString& solverNote);
+    // solver could not answer (not found, failed, time limit, cancelled);
+    // cancelled tells whether the author cancelled the wait.
+    QStringList DoubtfulLevels(QString& solverNote, bool* cancelled = nullptr);
+
+    // Grid-editor commands: the shown level copied to the clipboard (as its
+    // 192 codes and as text in the letters of the design files), a level
+    // pasted from it in place of the shown one, mirrors and a half turn. Each
+    // change is one undo step.
+    void CopyClick();
+    void PasteClick();
+    void MirrorLeftRightClick();
+    void MirrorTopBottomClick();
+    void HalfTurnClick();
+    // The board as 12 lines of 16 letters (# wall, . floor, F, B, C; ? for
+    // any other code), and back: false when the text holds no such board.
+    static QString BoardText(const TBoard& board);
+    static bool BoardFromText(const QString& text, TBoard& board);
+    // The keyboard cursor on the board (-1 before the keyboard is used).
+    int Cursor = -1;
+
+    // The files opened or saved last, most recent first, kept in the
+    // editor's settings.
+    QStringList RecentFiles() const;
+
+    // The shown level (saved or not) in the real game, through a temporary
+    // set; the game program is found as the solver is (CALBRA_GAME names one).
+    void Play3DClick();
+    static constexpr const char* GameVariable = "CALBRA_GAME";
+    // The game program and the folder it runs in; empty when none is found.
+    static QString GameProgram(QString& folder);
+    QProcess* GameProcess = nullptr;
+
+    // "Générer": asks calbra-level-search (CALBRA_LEVEL_SEARCH names one)
+    // for a level of a chosen difficulty, in the background, and puts it in
+    // place of the shown level or into a new level after it, as one step.
+    void GenerateClick();
+    static constexpr const char* LevelSearchVariable = "CALBRA_LEVEL_SEARCH";
+    int GenerateTimeLimit = 120000;
+    QProcess* SearchProcess = nullptr;
+
+    // The folder the game reads its sets from: Levels beside the editor in
+    // the game's folder, else the player's own game folder that the launcher
+    // sets up (${XDG_DATA_HOME:-~/.local/share}/calbra/Levels).
+    static QString GameLevelsFolder();
 
     // Test mode.
     void PlayClick();
@@ -153,6 +224,10 @@ public:
     // Plays the next step of the known solution, from the level's start.
     void StepSolution();
     void ControlClick();
+    // The pushes played in the test (slides of a piece); a push taken back
+    // with BackSpace or U no longer counts.
+    int TestPushes = 0;
+    bool TestSolved() const;
 
     // Level-set files.
     bool CheckAllLevels();
@@ -173,6 +248,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     enum class MoveHandler { None, Paint, Erase };
@@ -198,6 +275,22 @@ private:
     void Restart();
     bool MaybeSave();
     QString DefaultFolder() const;
+    QAction* MenuAction(const QString& text, const QList<QKeySequence>& keys, void (TMainForm::*slot)(),
+                        bool editingOnly);
+    void ShowModified();
+    void BoardChanged();
+    void StartVerdict(bool asked);
+    void ShowAnswer();
+    void FiguresFinished(TSolveProcess::Status status);
+    void ShowTestCount();
+    void ReplaceLevel(const TBoard& board, const QString& text);
+    bool KeyboardPaint(int key);
+    void MoveCursor(int dx, int dy);
+    void AddRecentFile(const QString& path);
+    void UpdateRecentMenu();
+    void SearchFinished(int exitCode, QProcess::ExitStatus status);
+    void UndoTestMove();
+    void WarnAboutDamage(const QString& fullPath);
 
     std::unique_ptr<TPrompts> ownPrompts;
     TPrompts* prompts;
@@ -209,5 +302,19 @@ private:
     bool testing = false;
     QList<QAction*> editingActions;  // off during a test
     QString solveMessage;
+    QString figuresMessage;
+    bool solveAsked = false;  // the run under way was asked for with Résoudre
+    // Verdicts already known, by board, so a level shown again answers at once.
+    QHash<QByteArray, TSolveAnswer> verdicts;
     int solutionStep = -1;  // the next step of the solution played; -1 when not following it
+    struct TTestState {
+        TBoard board;
+        int ballCell, crateCell, control, pushes;
+    };
+    std::vector<TTestState> testHistory;  // for BackSpace and U in the test
+    bool generateNew = false;
+    int generateLevel = 0;
+    QTimer generateLimit;
+    double generateMinimum = 1.0, generateMaximum = 3.0;
+    std::unique_ptr<class QTemporaryFile> playFile;
 };

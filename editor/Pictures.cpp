@@ -529,6 +529,39 @@ void DrawButton(QPainter& p, ButtonPicture which)
         p.drawPath(head);
         break;
     }
+    case ButtonPicture::More: {
+        // Three bars: the menu of further commands.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(50, 54, 70));
+        for (int i = 0; i < 3; ++i) p.drawRoundedRect(QRectF(5, 7 + 8 * i, 22, 4), 1.5, 1.5);
+        break;
+    }
+    case ButtonPicture::Play3D: {
+        // A cube in perspective with the violet play triangle on its face.
+        p.setPen(QPen(QColor(40, 40, 60), 1.2));
+        p.setBrush(QColor(170, 176, 200));
+        p.drawPolygon(QPolygonF({QPointF(4, 10), QPointF(10, 4), QPointF(28, 4), QPointF(22, 10)}));
+        p.setBrush(QColor(120, 126, 156));
+        p.drawPolygon(QPolygonF({QPointF(22, 10), QPointF(28, 4), QPointF(28, 22), QPointF(22, 28)}));
+        p.setBrush(QColor(210, 214, 230));
+        p.drawRect(QRectF(4, 10, 18, 18));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(130, 60, 200));
+        p.drawPolygon(QPolygonF({QPointF(9, 13), QPointF(18, 19), QPointF(9, 25)}));
+        break;
+    }
+    case ButtonPicture::Generate: {
+        // A die: a level drawn at random.
+        p.setPen(QPen(QColor(60, 40, 20), 1.2));
+        p.setBrush(QColor(250, 244, 228));
+        p.drawRoundedRect(QRectF(4, 4, 24, 24), 5, 5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 40, 30));
+        for (QPointF dot : {QPointF(10, 10), QPointF(16, 16), QPointF(22, 22), QPointF(22, 10), QPointF(10, 22)}) {
+            p.drawEllipse(dot, 2.6, 2.6);
+        }
+        break;
+    }
     case ButtonPicture::Check: {
         QPainterPath tick;
         tick.moveTo(5, 17);
@@ -562,6 +595,23 @@ void DrawButton(QPainter& p, ButtonPicture which)
 
 }  // namespace
 
+// A code that is none of the five: a dark slab with a bright magenta
+// question mark, unlike every tile, so such a cell never passes for one.
+QImage UnknownTilePicture()
+{
+    QImage image = NewImage(TileSize, TileSize);
+    QPainter p(&image);
+    p.fillRect(0, 0, TileSize, TileSize, QColor(40, 36, 44));
+    p.setPen(QPen(QColor(230, 40, 200), 2.0));
+    p.drawRect(QRectF(1, 1, TileSize - 2, TileSize - 2));
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPixelSize(26);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRect(0, 0, TileSize, TileSize), Qt::AlignCenter, QStringLiteral("?"));
+    return image;
+}
+
 QImage TilePicture(char code)
 {
     switch (code) {
@@ -570,7 +620,7 @@ QImage TilePicture(char code)
     case 'B': return BallTile();
     case 'C': return CrateTile();
     case 'V': return FloorTile();
-    default: return QImage();
+    default: return UnknownTilePicture();
     }
 }
 

@@ -10,12 +10,14 @@ constexpr int TileSize = 38;
 
 // The tile picture of a code: 'W' red brick wall, 'F' flame on stone floor,
 // 'B' beach ball on stone floor, 'C' wooden crate, 'V' grey-blue stone floor.
-// Any other code gives a null image (such cells are not drawn).
+// Any other code gives the "unknown" tile: a dark slab with a magenta
+// question mark.
 QImage TilePicture(char code);
+QImage UnknownTilePicture();
 
 enum class ButtonPicture {
     Play, Stop, New, Open, Save, SaveAs, Erase, Add, Suppr,
-    Undo, Redo, Duplicate, Earlier, Later, GoTo, Check, Solve
+    Undo, Redo, Duplicate, Earlier, Later, GoTo, Check, Solve, More, Play3D, Generate
 };
 
 // A button picture of size x size pixels on a transparent background.

@@ -25,6 +25,12 @@ public:
     // Asks for a level number from 0 to maximum, offering current; false when
     // cancelled.
     virtual bool AskLevel(QWidget* parent, int maximum, int current, int& chosen) = 0;
+    // A warning box (title "Avertissement") with OK.
+    virtual void Warning(QWidget* parent, const QString& text) = 0;
+    // What "Générer" makes: a level whose difficulty figure lies from
+    // minimum to maximum, put in place of the shown level or into a new
+    // level after it; the values given are offered. False when cancelled.
+    virtual bool AskGenerate(QWidget* parent, double& minimum, double& maximum, bool& newLevel) = 0;
 };
 
 class TDialogPrompts : public TPrompts {
@@ -34,4 +40,6 @@ public:
     QString OpenFileName(QWidget* parent, const QString& folder, const QString& fileName) override;
     QString SaveFileName(QWidget* parent, const QString& folder, const QString& fileName) override;
     bool AskLevel(QWidget* parent, int maximum, int current, int& chosen) override;
+    void Warning(QWidget* parent, const QString& text) override;
+    bool AskGenerate(QWidget* parent, double& minimum, double& maximum, bool& newLevel) override;
 };

@@ -30,6 +30,11 @@ struct TSolveAnswer {
     QStringList actions;
     // The solver's reason for an unfit level.
     QString reason;
+    // From the figures line, when asked for: the positions from which the
+    // level can no longer be solved (-1 when not given) and the difficulty
+    // figure (empty when the solver gives none).
+    long long deadEnds = -1;
+    QString difficulty;
 };
 
 class TSolveProcess : public QObject {
@@ -43,6 +48,13 @@ public:
     // when that file does not exist), else calbra-solve beside the editor or
     // in ../lib/calbra from it, else on the PATH. Empty when none is found.
     static QString Program();
+    // The same search for any of the game's programs: the one named by the
+    // environment variable when it is set, else name beside the editor, in
+    // ../lib/calbra from it, or on the PATH. Empty when none is found.
+    static QString FindProgram(const QString& name, const char* variable);
+    // The name pattern of the temporary level files this editor makes
+    // (removed by RemoveStaleFiles once it no longer runs).
+    static QString TemporaryPattern();
 
     explicit TSolveProcess(QObject* parent = nullptr);
     ~TSolveProcess() override;
@@ -50,8 +62,9 @@ public:
     enum class Status { Done, NotFound, Failed, TimedOut, Cancelled };
 
     // Starts the solver on these levels. Any search under way is cancelled
-    // first. maxStates bounds each level's search; timeLimitMs the whole run.
-    void Start(const std::vector<TBoard>& levels, int timeLimitMs, long long maxStates);
+    // first. maxStates bounds each level's search; timeLimitMs the whole run;
+    // figures asks for the dead ends and the difficulty figure as well.
+    void Start(const std::vector<TBoard>& levels, int timeLimitMs, long long maxStates, bool figures = false);
     bool Running() const;
     // Ends a search under way; Finished follows with Cancelled.
     void Cancel();
@@ -66,11 +79,21 @@ public:
     // Reads the solver's report into one answer per level.
     static std::vector<TSolveAnswer> ParseReport(const QString& report, int count);
 
+    // The most the solver may write for a run of count levels: a report is
+    // a few lines per level, so more means a broken program, which is ended
+    // before it fills the editor's memory.
+    static qint64 MaxReport(int count) { return qint64(1) << 20 | qint64(count) * 8192; }
+
+    // Removes the temporary level files that editors no longer running left
+    // behind (an editor killed outright cannot remove its own).
+    static void RemoveStaleFiles();
+
 signals:
     void Finished(TSolveProcess::Status status);
 
 private:
     void Done(Status status);
+    void ReadOutput();
 
     QProcess* process = nullptr;
     std::unique_ptr<QTemporaryFile> file;
@@ -79,4 +102,5 @@ private:
     QString detail;
     std::vector<TSolveAnswer> answers;
     int count = 0;
+    QByteArray report, errors;
 };

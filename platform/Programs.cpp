@@ -2,6 +2,8 @@
 
 #include "Files.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <spawn.h>
@@ -51,4 +53,11 @@ bool OpenInBrowser(const std::string& address)
     const char* off = std::getenv("CALBRA_NO_BROWSER");
     if (off && std::strcmp(off, "1") == 0) return false;
     return Spawn("xdg-open", {address}, true);
+}
+
+int ProcessId() { return static_cast<int>(::getpid()); }
+
+bool ProcessRunning(int id)
+{
+    return id > 0 && (::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM);
 }

@@ -12,3 +12,8 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 // Setting the environment variable CALBRA_NO_BROWSER to 1 turns this off
 // (tests and headless runs). False when nothing could be started.
 bool OpenInBrowser(const std::string& address);
+
+// This process's id, and whether a process of that id runs now (a process of
+// another user counts as running).
+int ProcessId();
+bool ProcessRunning(int id);

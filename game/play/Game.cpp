@@ -2,18 +2,23 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
 #include "Clock.h"
 #include "Font.h"
+#include "KeptLevel.h"
 #include "Keys.h"
 #include "ParticleManager.h"
 #include "ParticleSystem.h"
 #include "Progress.h"
+#include "Records.h"
 #include "SetFile.h"
+#include "Settings.h"
 #include "Texture.h"
+#include "Translate.h"
 
 // Keys, rules and level loading. The scene's lists and pictures are built in
 // GameScene.cpp, and every frame is drawn in GameDrawing.cpp.
@@ -25,6 +30,12 @@ namespace {
 // get their own.
 constexpr int kBurstInstances = 6;
 
+// A level can be played when it holds a ball and a crate.
+bool HasBothPieces(const char* board)
+{
+    return std::memchr(board, 'B', kBoardSize) && std::memchr(board, 'C', kBoardSize);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -33,6 +44,9 @@ constexpr int kBurstInstances = 6;
 cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> device, float soundVolume)
     : cStage(std::move(device), soundVolume), levelIndex(levelIndex), setName(KeptSetName(setName))
 {
+    // The dead-end warning needs every position judged; without it the
+    // solver is asked only for hints.
+    session.judgeEveryPosition = ReadDeadEndWarning();
     OpenSoundEffect(this->device, "./Wavs/ball.wav", soundVolume, ballSound);
     OpenSoundEffect(this->device, "./Wavs/cube.wav", soundVolume, crateSound);
     OpenSoundEffect(this->device, "./Wavs/Calbra.wav", soundVolume, flameSound);
@@ -80,8 +94,17 @@ cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> dev
         ballMatrix[i] = (i % 5 == 0) ? 1.0f : 0.0f;
     setCompleted = false;
     moveSoundPending = false;
+    // The camera the player chose last, in this run or an earlier one.
+    camera.Preset(LoadCameraMode());
 
     LoadLevel(true);
+
+    // The level left unsolved in this set comes back as it was, when it is
+    // the one started and its board is still the one it was played on.
+    cKeptLevel kept;
+    if (played && !finished && ReadKeptLevel(this->setName, kept) && kept.levelIndex == this->levelIndex &&
+        std::memcmp(kept.board.data(), session.StartBoard(), kBoardSize) == 0)
+        session.Resume(kept.steps, kept.hints);
 }
 
 void cGame::LoadLevel(bool first)
@@ -103,18 +126,14 @@ void cGame::LoadLevel(bool first)
                 return;
             }
             // The end of the set: the last level read stays the one recorded,
-            // and the screen finishes as Escape would finish it.
+            // and the screen finishes as Escape would finish it. A skip never
+            // gets here (it checks first), nor completes a set.
             --levelIndex;
-            setCompleted = true;
+            setCompleted = !skipping;
             finished = true;
             return;
         }
-        bool ball = false, crate = false;
-        for (char tile : model.board) {
-            ball = ball || tile == 'B';
-            crate = crate || tile == 'C';
-        }
-        if (ball && crate)
+        if (HasBothPieces(model.board))
             break;
         // Without both pieces the level cannot be played: it is passed over
         // as solved, and the pieces' positions (left as they were by the
@@ -123,7 +142,7 @@ void cGame::LoadLevel(bool first)
 
     if (played)
         DeleteLevelScene();
-    if (!first)
+    if (!first && !skipping)
         PlaySound(applauseSound, false);
     BuildScene();
     played = true;
@@ -140,6 +159,91 @@ bool cGame::Undo()
         return false;
     dirX = 0;
     dirY = 0;
+    return true;
+}
+
+bool cGame::Redo()
+{
+    if (moving || !session.Redo())
+        return false;
+    dirX = 0;
+    dirY = 0;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Records, the level kept, skipping
+
+void cGame::RecordSolvedLevel()
+{
+    const int moves = session.MoveCount();
+    const int hints = session.HintsUsed();
+    const cLevelRecord before = RecordSolve(setName, levelIndex, moves, hints > 0);
+    ForgetKeptLevel(setName);
+    // A level without a flame is passed over unplayed: nothing to say.
+    solvedLine[0] = '\0';
+    if (moves == 0)
+        return;
+    const int best = session.BestCount();
+    // The parts one after the other, each cut to the room left.
+    std::size_t length = 0;
+    const auto add = [&](const char* format, int n) {
+        if (length + 1 < sizeof solvedLine) {
+            const int written = std::snprintf(solvedLine + length, sizeof solvedLine - length, format, n);
+            length = written < 0 ? length : std::min(sizeof solvedLine - 1, length + static_cast<std::size_t>(written));
+        }
+    };
+    add(TrN("Solved in %d move", "Solved in %d moves", static_cast<unsigned long>(moves)), moves);
+    if (best >= 0)
+        add(Tr(", best %d"), best);
+    if (hints > 0)
+        add(TrN(", %d hint", ", %d hints", static_cast<unsigned long>(hints)), hints);
+    if (before.solved && moves < before.fewestMoves)
+        add(Tr(" - New record"), 0);
+    solvedLineTime = timeGetTime();
+}
+
+void cGame::KeepLevelInProgress()
+{
+    const std::string steps = session.Steps();
+    // Left at the level's start (restarted, or every step taken back), the
+    // level starts fresh next time.
+    const bool atStart = !moving && model.ballActive && std::memcmp(model.board, session.StartBoard(), kBoardSize) == 0;
+    if (!played || steps.empty() || model.IsSolved() || atStart) {
+        ForgetKeptLevel(setName);
+        return;
+    }
+    cKeptLevel kept;
+    kept.levelIndex = levelIndex;
+    kept.hints = session.HintsUsed();
+    kept.board.assign(session.StartBoard(), kBoardSize);
+    kept.steps = steps;
+    // A play longer than the file keeps is not kept: the level starts
+    // fresh rather than at an older position kept before.
+    if (!WriteKeptLevel(setName, kept))
+        ForgetKeptLevel(setName);
+}
+
+bool cGame::SkipLevel()
+{
+    if (moving)
+        return false;
+    // Only to a level that can be played: skipping never ends the set.
+    cLevel next;
+    cVec2 ball, crate;
+    bool found = false;
+    for (int index = levelIndex + 1; !found && next.Read(SetFileName(setName), index, ball, crate); ++index)
+        found = HasBothPieces(next.board);
+    if (!found) {
+        notice = N_("The last level cannot be skipped");
+        noticeTime = timeGetTime();
+        return false;
+    }
+    std::snprintf(solvedLine, sizeof solvedLine, Tr("Level %d skipped"), levelIndex);
+    solvedLineTime = timeGetTime();
+    skipping = true;
+    LoadLevel(false);
+    skipping = false;
     return true;
 }
 
@@ -161,6 +265,7 @@ void cGame::Keyboard(unsigned char key, int, int)
 {
     if (key >= '1' && key <= '7') {
         camera.Preset(key - '0');
+        SaveCameraMode(key - '0');
     } else if (key == keys::Enter || key == keys::Space) {
         if (!moving && session.Switch())
             PlaySound(changeSound, true);
@@ -169,6 +274,14 @@ void cGame::Keyboard(unsigned char key, int, int)
     } else if (key == keys::BackSpace || key == 'u' || key == 'U') {
         if (Undo())
             PlaySound(changeSound, true);
+    } else if (key == 'y' || key == 'Y' || key == keys::CtrlY) {
+        if (Redo())
+            PlaySound(changeSound, true);
+    } else if (key == 'h' || key == 'H') {
+        if (!moving)
+            session.AskHint();
+    } else if (key == 'n' || key == 'N') {
+        SkipLevel();
     }
 }
 
@@ -217,8 +330,10 @@ cGame::~cGame()
     // The pictures and lists go with their members, while the window's
     // OpenGL context is still current.
 
-    if (played)
+    if (played) {
         RecordProgress(setName, levelIndex);
+        KeepLevelInProgress();
+    }
 
     applauseSound = nullptr;
     changeSound = nullptr;

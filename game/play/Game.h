@@ -1,8 +1,9 @@
 // The playing screen: plays the levels of a set one after the other from a
 // start level, in 3D. The arrow keys push the active piece (the ball or the
 // crate), Enter or Space switch pieces at rest, F2 restarts the level,
-// BackSpace or "u" take back the last slide, switch or restart, the digits 1
-// to 7 choose the camera, Escape leaves. A level is solved when no
+// BackSpace or "u" take back the last slide, switch or restart, "y" or
+// Ctrl+Y redo them, "h" shows a hint, "n" skips to the next level, the
+// digits 1 to 7 choose the camera, Escape leaves. A level is solved when no
 // flame burns; the next one follows with applause, and after the last one the
 // screen finishes with setCompleted. The player's progress in the set is
 // recorded when the screen is destroyed.
@@ -13,7 +14,11 @@
 // Beside the rules its play session (cPlaySession) counts the slides, asks
 // the level solver for the fewest and keeps every step for undo; the screen
 // marks the active piece with a ring on the floor, shows a large "Level N" as
-// a level begins and a burst of sparks where each flame goes out.
+// a level begins and a burst of sparks where each flame goes out. It draws
+// the hint as an arrow on the floor, says in one line when a slide has left
+// no way out, and over the next level's banner how the level solved went;
+// it keeps the player's records, and the level left unsolved comes back as
+// it was when the set is started at that level again.
 #pragma once
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -73,6 +78,26 @@ public:
     // "Level N" grows and fades from then on.
     std::uint32_t levelStartTime = 0;
 
+    // The line over the next level's banner ("Solved in 12 moves, best 10",
+    // "New record", "Level 3 skipped") and the clock when it came.
+    char solvedLine[96] = {};
+    std::uint32_t solvedLineTime = 0;
+    static constexpr std::uint32_t kSolvedLineMs = 3000;
+    // A short answer to a key on the bottom line ("The last level cannot be
+    // skipped") and the clock when it came.
+    const char* notice = nullptr;
+    std::uint32_t noticeTime = 0;
+    static constexpr std::uint32_t kNoticeMs = 2500;
+    // The level was solved: records it, forgets the level kept in progress
+    // and writes the solved line.
+    void RecordSolvedLevel();
+    // N: the next level without solving this one ("reached", not solved).
+    // Refused on the last playable level of the set, which skipping never
+    // completes.
+    bool SkipLevel();
+    // Y and Ctrl+Y: plays again the last step taken back.
+    bool Redo();
+
     // Instances of "Burst" and "BigBurst" of Ini/Game.ini: where a flame
     // goes out, and for the last flame of a level solved in the best count.
     std::vector<cParticleSystem*> bursts, bigBursts;
@@ -112,6 +137,8 @@ public:
 
     // Frame drawing: the board, the pieces, glows, flames and smoke.
     void DrawScene();
+    // What walls hide of the ball and the crate, shown through them.
+    void DrawHiddenPieces();
     // The backdrop where the board's floor does not cover it.
     void DrawBackdropAroundBoard();
     // The level number and the active piece in the top corners.
@@ -141,9 +168,21 @@ private:
                      std::vector<cParticleVertex>& squares, float pixelsPerUnit, float x, float z);
     void DrawFireBatch();
     void DrawActiveMarker();
+    // The ring picture flat at height y, centred on (x, z), e to each side.
+    void RingOnFloor(float x, float y, float z, float e) const;
     void DrawBursts();
-    void DrawMoveCount(float S, float h);
+    void FormatMoveCount();
+    void DrawMoveCount(float left, float y, float size);
+    void DrawCornerTextBacking(float left, float y, float size);
     void DrawLevelBanner(float w, float h, float S);
+    // The play aids (GameAidsDrawing.cpp): the hint's arrow on the floor
+    // and the ring round the piece to switch to, the bottom line (the dead
+    // end, the hint in words, a notice) and the solved line.
+    void DrawHintOnFloor();
+    void DrawAidLines(float w, float h, float S);
+    // Keeps the level in progress, or forgets it when there is nothing to keep.
+    void KeepLevelInProgress();
+    bool skipping = false; // LoadLevel runs for a skip: no applause
     void DrawIconBacking(float x, float y, float S);
 
     // A burst of the named kind where the flame at (col, row) went out.
@@ -162,4 +201,5 @@ private:
     std::vector<cParticleVertex> flameSquares, smokeSquares, glowSquare;
 
     char caption[32] = {};
+    char moveText[96] = {}; // "Moves n best m hints h" of the corner
 };

@@ -32,6 +32,16 @@ constexpr float kRollDegreesPerTile = 163.0f;
 constexpr float kMarkerHalfSize = 1.0f;
 constexpr float kMarkerColour[4] = {0.35f, 0.8f, 1.0f, 1.0f};
 
+// A hidden part of a piece: its picture at this brightness, this much over
+// what hides it.
+constexpr float kHiddenPieceShade = 0.85f;
+constexpr float kHiddenPieceAlpha = 0.6f;
+
+// The corner text's backing: dark, a little blue, most of the way opaque.
+constexpr float kCornerBackingColour[4] = {0.02f, 0.03f, 0.08f, 0.62f};
+// The corner text's size in the top view, in S.
+constexpr float kTopViewCaptionScale = 0.55f;
+
 // From this many glows between two rows of smoke on, they are added up in a
 // picture of the floor first (fewer cost less drawn one by one).
 constexpr int kFewestPicturedGlows = 8;
@@ -77,13 +87,16 @@ void cGame::Draw()
             PlaySound(flameSound, false);
     }
 
+    session.Update();
     camera.Follow(ActivePosition(), elapsed);
     camera.LookAt();
     DrawScene();
     DrawOverlay();
 
-    if (!finished && !moving && model.IsSolved())
+    if (!finished && !moving && model.IsSolved()) {
+        RecordSolvedLevel();
         LoadLevel(false);
+    }
 }
 
 // Turns the ball by its travel since `before`, 163 degrees per tile, about
@@ -114,6 +127,7 @@ void cGame::DrawScene()
 
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     DrawActiveMarker();
+    DrawHintOnFloor();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
 
     glPushMatrix();
@@ -128,6 +142,7 @@ void cGame::DrawScene()
     glTranslatef(cratePos.x, 0.0f, cratePos.y);
     crateList.Call();
     glPopMatrix();
+    DrawHiddenPieces();
 
     // The backdrop comes after everything opaque on the board, so that the
     // depth test hides it wherever the board stands in front of it. Nothing
@@ -202,6 +217,38 @@ void cGame::DrawScene()
     glColor3f(1.0f, 1.0f, 1.0f);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+// The parts of the ball and the crate that a wall (or the other piece) hides
+// from the camera, drawn again where the depth test fails: in their own
+// pictures, dimmed and mixed over what hides them, so that no camera ever
+// loses a piece. Drawn a hair towards the camera, so that the pieces' own
+// visible surfaces never count as hidden.
+void cGame::DrawHiddenPieces()
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_TEXTURE_BIT |
+                 GL_CURRENT_BIT);
+    glDepthFunc(GL_GREATER);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glColor4f(kHiddenPieceShade, kHiddenPieceShade, kHiddenPieceShade, kHiddenPieceAlpha);
+
+    glPushMatrix();
+    glTranslatef(ballPos.x + 0.5f, 0.5f, ballPos.y + 0.5f);
+    glMultMatrixf(ballMatrix);
+    ballTexture.Bind();
+    gluSphere(quadric, 0.5, 20, 10);
+    glPopMatrix();
+
+    glPushMatrix();
+    glTranslatef(cratePos.x, 0.0f, cratePos.y);
+    crateList.Call();
+    glPopMatrix();
+    glPopAttrib();
 }
 
 // The floor is opaque and always nearer than the backdrop, so no backdrop
@@ -316,6 +363,17 @@ void cGame::DrawBackdropAroundBoard()
 
 // A soft ring on the floor under the active piece, added to what lies there;
 // drawn before the pieces, which cover its middle, and moving with the piece.
+void cGame::RingOnFloor(float x, float y, float z, float e) const
+{
+    markerTexture.Bind();
+    glBegin(GL_QUADS);
+    Vertex(1.0f, 0.0f, x + e, y, z - e);
+    Vertex(0.0f, 0.0f, x - e, y, z - e);
+    Vertex(0.0f, 1.0f, x - e, y, z + e);
+    Vertex(1.0f, 1.0f, x + e, y, z + e);
+    glEnd();
+}
+
 void cGame::DrawActiveMarker()
 {
     if (!markerTexture.Valid())
@@ -326,13 +384,7 @@ void cGame::DrawActiveMarker()
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glColor4fv(kMarkerColour);
-    markerTexture.Bind();
-    glBegin(GL_QUADS);
-    Vertex(1.0f, 0.0f, x + e, y, z - e);
-    Vertex(0.0f, 0.0f, x - e, y, z - e);
-    Vertex(0.0f, 1.0f, x - e, y, z + e);
-    Vertex(1.0f, 1.0f, x + e, y, z + e);
-    glEnd();
+    RingOnFloor(x, y, z, e);
     glColor3f(1.0f, 1.0f, 1.0f);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -505,15 +557,21 @@ void cGame::DrawOverlay()
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
 
-    // "Level N" in the top left corner, additive.
+    // "Level N" in the top left corner, additive, on a dark backing. From
+    // the top view the board's far edge comes up to a little over S below
+    // the window's top: there the text is set smaller, in the band above it.
     std::snprintf(caption, sizeof caption, Tr("Level %d"), levelIndex);
+    const float size = camera.mode == 7 ? S * kTopViewCaptionScale : S;
+    const float y = camera.mode == 7 ? h - S * 0.1f - size * 0.5f : h - S;
+    FormatMoveCount();
+    DrawCornerTextBacking(S * 0.5f, y, size);
     glPushMatrix();
-    glTranslatef(S * 0.5f, h - S, 0.0f);
-    glScalef(S, S, S);
+    glTranslatef(S * 0.5f, y, 0.0f);
+    glScalef(size, size, size);
     glColor4f(1.0f, 1.0f, 1.0f, 0.6f);
     font->Print(caption, 1, false);
     glPopMatrix();
-    DrawMoveCount(S, h);
+    DrawMoveCount(S * 0.5f, y, size);
 
     // The active piece, turned to show its volume, in the top right corner.
     DrawIconBacking(w - S, h - S, S);
@@ -531,6 +589,7 @@ void cGame::DrawOverlay()
     }
     glPopMatrix();
     DrawLevelBanner(w, h, S);
+    DrawAidLines(w, h, S);
 
     glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -541,27 +600,56 @@ void cGame::DrawOverlay()
     glMatrixMode(GL_MODELVIEW);
 }
 
-// "Moves n" and, once the search has found it, "best m", after the level
-// number, smaller and dimmer, with the same additive blend.
-void cGame::DrawMoveCount(float S, float h)
+// "Moves n" and, once the search has found it, "best m", into moveText.
+void cGame::FormatMoveCount()
 {
-    char text[48];
     const int best = session.BestCount();
     const int moveCount = session.MoveCount();
-    if (best >= 0)
-        std::snprintf(text, sizeof text, Tr("Moves %d best %d"), moveCount, best);
-    else
-        std::snprintf(text, sizeof text, Tr("Moves %d"), moveCount);
-    // After "Level N" (the font's advance of S per character), a little more
-    // than a blank, at half its size.
-    const float advance = static_cast<float>(cFont::kAdvance);
-    const float x = S * 0.5f + S * advance * (static_cast<float>(GlyphCount(caption)) + 0.5f);
+    int length = best >= 0 ? std::snprintf(moveText, sizeof moveText, Tr("Moves %d best %d"), moveCount, best)
+                           : std::snprintf(moveText, sizeof moveText, Tr("Moves %d"), moveCount);
+    if (session.HintsUsed() > 0 && length > 0 && static_cast<std::size_t>(length) < sizeof moveText)
+        std::snprintf(moveText + length, sizeof moveText - length, Tr(" hints %d"), session.HintsUsed());
+}
+
+// Where the move count starts: "Level N" (its glyphs advance the font's
+// advance of its size) and a little more than a blank after it.
+static float MoveCountOffset(const char* caption, float size)
+{
+    return size * static_cast<float>(cFont::kAdvance) * (static_cast<float>(GlyphCount(caption)) + 0.5f);
+}
+
+// The move count after the level number (at left, y, in glyphs size high),
+// smaller and dimmer, with the same additive blend.
+void cGame::DrawMoveCount(float left, float y, float size)
+{
     glPushMatrix();
-    glTranslatef(x, h - S, 0.0f);
-    glScalef(S * 0.5f, S * 0.5f, S * 0.5f);
+    glTranslatef(left + MoveCountOffset(caption, size), y, 0.0f);
+    glScalef(size * 0.5f, size * 0.5f, size * 0.5f);
     glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
-    font->Print(text, 1, false);
+    font->Print(moveText, 1, false);
     glPopMatrix();
+}
+
+// A dark band behind the level number and the move count (both centred on
+// y, the number size high from left), so that their light reads on a light
+// sky or over the board alike. The additive blend is given back after.
+void cGame::DrawCornerTextBacking(float left, float y, float size)
+{
+    const float right = left + MoveCountOffset(caption, size) +
+                        size * 0.5f * 0.625f * static_cast<float>(GlyphCount(moveText));
+    const float pad = size * 0.2f;
+    const float x0 = left - pad, x1 = right + pad, y0 = y - size * 0.5f - pad * 0.5f, y1 = y + size * 0.5f + pad * 0.5f;
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_TEXTURE_2D);
+    glColor4fv(kCornerBackingColour);
+    glBegin(GL_QUADS);
+    glVertex3f(x1, y0, 0.0f);
+    glVertex3f(x1, y1, 0.0f);
+    glVertex3f(x0, y1, 0.0f);
+    glVertex3f(x0, y0, 0.0f);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
 }
 
 // A dark disc behind the corner icon, so that the piece reads against a

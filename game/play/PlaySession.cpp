@@ -8,6 +8,8 @@ cPlaySession::cPlaySession(cLevel& level, cVec2& ball, cVec2& crate) : level(lev
 {
     history.reserve(kHistoryRoom);
     redoHistory.reserve(kHistoryRoom);
+    historySteps.reserve(kHistoryRoom);
+    redoSteps.reserve(kHistoryRoom);
 }
 
 cPlaySession::~cPlaySession()
@@ -21,7 +23,11 @@ void cPlaySession::Begin()
     moveCount = 0;
     history.clear();
     redoHistory.clear();
+    historySteps.clear();
+    redoSteps.clear();
+    hintsUsed = 0;
     start = Save();
+    Settled();
 
     // The search gets its own copy of the board, and the session's stop
     // token: a level left mid-search ends its search at once.
@@ -70,6 +76,7 @@ bool cPlaySession::Push(std::int8_t dx, std::int8_t dy)
         return false;
     // Kept for undo; redo stays until the slide turns out to be a move.
     history.push_back(Save());
+    historySteps.push_back(dx < 0 ? 'l' : dx > 0 ? 'r' : dy < 0 ? 'u' : 'd');
     sliding = true;
     dirX = dx;
     dirY = dy;
@@ -103,10 +110,13 @@ cSlideStep cPlaySession::Slide(int elapsed)
         // A push against an obstacle is no move, and nothing to undo.
         if (position.x == slideStart.x && position.y == slideStart.y) {
             history.pop_back();
+            historySteps.pop_back();
         } else {
             ++moveCount;
             step.counted = true;
             redoHistory.clear();
+            redoSteps.clear();
+            Settled(true);
         }
     }
     return step;
@@ -116,8 +126,10 @@ bool cPlaySession::Switch()
 {
     if (sliding)
         return false;
-    Record();
+    Record('s');
     level.ballActive = level.ballActive ? 0 : 1;
+    // The board is the same: its verdict stands, only the hint goes.
+    hint = eHint::Idle;
     return true;
 }
 
@@ -126,8 +138,9 @@ bool cPlaySession::Restart()
     if (sliding)
         return false;
     if (!history.empty())
-        Record();
+        Record('x');
     Load(start);
+    Settled();
     return true;
 }
 
@@ -135,8 +148,25 @@ bool cPlaySession::Undo()
 {
     if (sliding || history.empty())
         return false;
+    redoHistory.push_back(Save());
+    redoSteps.push_back(historySteps.back());
     Load(history.back());
     history.pop_back();
+    historySteps.pop_back();
+    Settled();
+    return true;
+}
+
+bool cPlaySession::Redo()
+{
+    if (sliding || redoHistory.empty())
+        return false;
+    history.push_back(Save());
+    historySteps.push_back(redoSteps.back());
+    Load(redoHistory.back());
+    redoHistory.pop_back();
+    redoSteps.pop_back();
+    Settled();
     return true;
 }
 
@@ -161,8 +191,10 @@ void cPlaySession::Load(const cPosition& position)
     moveCount = position.moveCount;
 }
 
-void cPlaySession::Record()
+void cPlaySession::Record(char step)
 {
     history.push_back(Save());
+    historySteps.push_back(step);
     redoHistory.clear();
+    redoSteps.clear();
 }

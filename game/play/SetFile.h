@@ -19,3 +19,9 @@ std::string SetFileName(const std::string& setName);
 
 // The path of a file in the levels folder: "./Levels/<fileName>".
 std::string LevelsPath(const std::string& fileName);
+
+// The section that holds a set's keys in the game's ini files (progress,
+// records, the level in progress): the set's name, or for a name holding
+// ']', which would end a section name, a form that cannot open another
+// section and cannot be the name of a set (see SetFile.cpp).
+std::string SetSection(const std::string& setName);

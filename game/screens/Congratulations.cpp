@@ -1,5 +1,7 @@
 #include "Congratulations.h"
 
+#include <cmath>
+
 #include "Backdrop.h"
 #include "Clock.h"
 #include "Font.h"
@@ -15,7 +17,7 @@ constexpr double kCameraDistance = 3.0;
 constexpr std::uint32_t kPictureTurn = 7200;
 const float kBurstX[3] = {0.9f, 0.0f, -0.9f};
 // The one line telling how to go on, centred under the spinning picture.
-constexpr const char* kContinueLine = N_("Press Escape to continue");
+constexpr const char* kContinueLine = N_("Press Enter or Escape to continue");
 constexpr float kContinueY = -0.95f;   // below the picture's reach (0.56)
 constexpr float kContinueSize = 0.07f; // glyph height, in the picture's units
 // The é of "Félicitations" is the Latin-1 byte 0xE9; the file layer also
@@ -42,6 +44,7 @@ cCongratulations::cCongratulations(RefPtr<AudioDevice> device, float soundVolume
 void cCongratulations::Draw()
 {
     glClear(GL_DEPTH_BUFFER_BIT);
+    RecoverOpeningView();
     LookAtOrigin(kCameraDistance);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
@@ -89,8 +92,69 @@ void cCongratulations::Draw()
 
 void cCongratulations::Keyboard(unsigned char key, int, int)
 {
-    if (key == keys::Escape)
+    if (key == keys::Escape || key == keys::Enter || key == keys::Space)
         finished = true;
+}
+
+void cCongratulations::RecoverOpeningView()
+{
+    const std::uint32_t now = timeGetTime();
+    const std::uint32_t elapsed = now - lastTime;
+    lastTime = now;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // A window resized since: what it shows now is the view to come back to.
+    const bool sameViewport = viewport[2] == openingSize[0] && viewport[3] == openingSize[1];
+    if (!openingTaken || !sameViewport) {
+        openingTaken = true;
+        openingSize[0] = viewport[2];
+        openingSize[1] = viewport[3];
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        if (viewport[2] > 0 && viewport[3] > 0) {
+            openingView.GenerateClamped(GL_NEAREST);
+            glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, viewport[0], viewport[1], viewport[2], viewport[3], 0);
+            if (glGetError() != GL_NO_ERROR)
+                openingView.Reset();
+        }
+        return;
+    }
+    if (!openingView.Valid() || elapsed == 0)
+        return;
+    // The share of the way back for this frame's time: frames of any length
+    // recover at the same pace.
+    const float share = 1.0f - std::exp2(-static_cast<float>(elapsed) / kRecoveryHalfLifeMs);
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glColor4f(1.0f, 1.0f, 1.0f, share);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    openingView.Bind();
+    // Texel i on pixel i: the identity projection maps -1..1 onto the viewport.
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(-1.0f, -1.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(1.0f, -1.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
 }
 
 void cCongratulations::SpecialKey(int, int, int) {}

@@ -7,6 +7,7 @@
 
 #include "Clock.h"
 #include "Font.h"
+#include "FontCells.h"
 #include "Keys.h"
 #include "Level.h"
 #include "ParticleManager.h"
@@ -25,7 +26,24 @@ struct cBurstPlace {
     float y;
 };
 const cBurstPlace kBurstPlaces[4] = {{1.5f, 0.7f}, {-1.5f, 0.7f}, {1.5f, -1.0f}, {-1.5f, -1.0f}};
+constexpr float kPanelColour[4] = {0.07f, 0.1f, 0.22f, 1.0f};
+// The set's name is set 0.4 high, unless it is too long: then smaller, so
+// that the whole name, turned 30 degrees, stays between the two arrows
+// (whose inner edges lie 1.525 from the middle) and inside the window.
+constexpr float kNameSize = 0.4f;
+constexpr float kNameHalfReach = 1.35f; // across the screen, from the middle
+constexpr float kGlyphAdvance = 0.625f; // of the size, per character
 } // namespace
+
+float cGameChoice::NameSize(std::size_t characters)
+{
+    // The name's far left corner, turned 30 degrees about the middle of its
+    // foot, lies half its length times cos 30 plus its height times sin 30
+    // from the middle: that much, for a size of 1.
+    const float length = kGlyphAdvance * static_cast<float>(std::max<std::size_t>(characters, 1));
+    const float reach = 0.5f * length * 0.8660254f + 0.5f;
+    return std::min(kNameSize, kNameHalfReach / reach);
+}
 
 cGameChoice::cGameChoice(RefPtr<AudioDevice> device, float soundVolume) : cStage(std::move(device), soundVolume)
 {
@@ -46,17 +64,23 @@ cGameChoice::cGameChoice(RefPtr<AudioDevice> device, float soundVolume) : cStage
     levelList.Reset(MakeQuadList(levelTexture.Gl(), 1.0f, 0.5f));
     smallLeftArrowList.Reset(MakeQuadList(leftArrowTexture.Gl(), 0.5f, 0.25f));
     smallRightArrowList.Reset(MakeQuadList(rightArrowTexture.Gl(), 0.5f, 0.25f));
-    // Drawn with the additive blending: adds a quarter of white behind the chooser.
+    // A dark, opaque panel over what lies behind the chooser (the set's name
+    // among it), so that the heading, the arrows and the level's number
+    // stand on it alone; white and the game's additive blending come back
+    // after it.
     panelList.Generate();
     glNewList(panelList.Name(), GL_COMPILE);
     glDisable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, 0.25f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4fv(kPanelColour);
     glBegin(GL_QUADS);
     glVertex3f(-1.25f, -1.7f, 0.0f);
     glVertex3f(1.25f, -1.7f, 0.0f);
     glVertex3f(1.25f, 0.3f, 0.0f);
     glVertex3f(-1.25f, 0.3f, 0.0f);
     glEnd();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glEnable(GL_TEXTURE_2D);
     glEndList();
 
@@ -96,6 +120,22 @@ void cGameChoice::ReadEntry()
     char label[32];
     std::snprintf(label, sizeof label, TrN("%d level", "%d levels", static_cast<unsigned long>(count)), count);
     countLabel = label;
+
+    records.clear();
+    int solved = 0;
+    for (int level = 0; level < count; ++level) {
+        records.push_back(ReadLevelRecord(setName, level));
+        solved += records.back().solved;
+    }
+    solvedLabel.clear();
+    solvedWhole = solved > 0 && solved == count;
+    char line[96];
+    if (solvedWhole)
+        std::snprintf(line, sizeof line, Tr("All %d solved"), count);
+    else if (solved > 0)
+        std::snprintf(line, sizeof line, Tr("%d of %d solved"), solved, count);
+    if (solved > 0)
+        solvedLabel = line;
 }
 
 void cGameChoice::StartSearch()
@@ -204,11 +244,22 @@ void cGameChoice::DrawSetAndChooser(float f) const
     glRotatef(stepDirection < 0 ? 30.0f + 360.0f * f : 30.0f - 360.0f * f, 0.0f, 0.0f, 1.0f);
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
-    glScalef(0.4f, 0.4f, 0.4f);
+    // The name stands on the line it always had, the count under it at its
+    // own size.
+    const float nameSize = NameSize(GlyphCount(setName.c_str()));
+    glPushMatrix();
+    glScalef(nameSize, nameSize, nameSize);
     glTranslatef(0.0f, 0.5f, 0.0f);
     font->Print(setName.c_str(), 0, true);
-    glTranslatef(0.0f, -1.0f, 0.0f);
+    glPopMatrix();
+    glScalef(kNameSize, kNameSize, kNameSize);
+    glTranslatef(0.0f, -0.5f, 0.0f);
     font->Print(countLabel.c_str(), 0, true);
+    if (!solvedLabel.empty()) {
+        glTranslatef(0.0f, -0.8f, 0.0f);
+        glScalef(0.6f, 0.6f, 0.6f);
+        DrawSolvedCount(1.0f - f);
+    }
     glPopMatrix();
 
     if (levelIndex >= 0) {
@@ -229,7 +280,34 @@ void cGameChoice::DrawSetAndChooser(float f) const
         char number[12];
         std::snprintf(number, sizeof number, "%d", static_cast<int>(levelIndex));
         font->Print(number, 0, true);
+        // The level's record, centred under the number.
+        glTranslatef(0.13f / 0.7f, -0.5f / 0.7f, 0.0f);
+        glScalef(0.32f, 0.32f, 0.32f);
+        DrawLevelRecord();
         glPopMatrix();
+    }
+}
+
+void cGameChoice::DrawSolvedCount(float alpha) const
+{
+    if (solvedWhole)
+        glColor4f(1.0f, 0.85f, 0.2f, alpha);
+    font->Print(solvedLabel.c_str(), 0, true);
+}
+
+void cGameChoice::DrawLevelRecord() const
+{
+    if (levelIndex < 0 || levelIndex >= static_cast<std::int32_t>(records.size()))
+        return;
+    const cLevelRecord& record = records[static_cast<std::size_t>(levelIndex)];
+    if (record.solved) {
+        glColor4f(1.0f, 0.85f, 0.2f, 1.0f);
+        char line[96];
+        std::snprintf(line, sizeof line, Tr("Solved, best %d"), record.fewestMoves);
+        font->Print(line, 0, true);
+    } else {
+        glColor4f(1.0f, 1.0f, 1.0f, 0.8f);
+        font->Print(Tr("Not solved yet"), 0, true);
     }
 }
 

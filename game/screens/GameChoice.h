@@ -13,9 +13,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "GlObjects.h"
 #include "Backdrop.h"
+#include "Records.h"
 #include "SetSearch.h"
 #include "Stage.h"
 
@@ -49,6 +51,12 @@ public:
     // while the chooser is closed.
     std::int32_t levelIndex;
     std::string setName;            // the current set's name; handed to the playing screen
+    // The current set's records, one per level, read with its name; and the
+    // line under its size: "3 of 12 solved", "All 12 solved" (the set solved
+    // whole, in gold), empty while none is solved.
+    std::vector<cLevelRecord> records;
+    std::string solvedLabel;
+    bool solvedWhole = false;
     // How many times the shown set was read (its name and size may change at
     // each read); names the text the background keeps with the picture.
     std::uint32_t entryReads = 0;
@@ -60,13 +68,21 @@ public:
     void Mouse(const cClick& click) override;
     ~cGameChoice() override;
 
+    // The height of the set's name of this many characters: 0.4, or less
+    // for a name too long to fit between the arrows at that size.
+    static float NameSize(std::size_t characters);
+
 private:
     // The title and the two arrows: opaque pictures on the background.
     void DrawTitleAndArrows() const;
     // The set's name and size, spun away by f (0 at rest, 1 gone), and the
     // level chooser when it is open.
     void DrawSetAndChooser(float f) const;
-    // Reads the name and the number of levels of the set the search stands on.
+    // The solved count under the set's size, faded as the name is.
+    void DrawSolvedCount(float alpha) const;
+    // In the chooser: whether the level shown is solved, and its record.
+    void DrawLevelRecord() const;
+    // Reads the name, the number of levels and the records of the set the search stands on.
     void ReadEntry();
     // A new listing, standing on the first set (position 0).
     void StartSearch();

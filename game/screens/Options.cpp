@@ -4,18 +4,38 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "Font.h"
 #include "Keys.h"
 #include "ParticleManager.h"
+#include "KeptLevel.h"
 #include "Progress.h"
+#include "Records.h"
 #include "Translate.h"
 #include "View.h"
 
 namespace {
 constexpr std::uint16_t kTopTenths = 10;
-const char* const kLabels[4] = {N_("Music volume"), N_("Sound volume"), N_("Reset the levels"), N_("Back to main menu")};
+// The entries by number, and the order in which they are shown and the up
+// and down arrows go through them: the dead-end warning's choice sits with
+// the other settings, above the reset and the way back.
+constexpr int kWarningEntry = 4;
+constexpr int kEntries = 5;
+const char* const kLabels[kEntries] = {N_("Music volume"), N_("Sound volume"), N_("Reset the levels"),
+                                       N_("Back to main menu"), N_("Dead-end warning")};
+const int kShownOrder[kEntries] = {0, 1, kWarningEntry, 2, 3};
+// The height of each entry's label, by entry number.
+const float kLabelY[kEntries] = {1.5f, 0.5f, -1.0f, -1.6f, -0.4f};
+
+int ShownPlace(int entry)
+{
+    for (int place = 0; place < kEntries; ++place)
+        if (kShownOrder[place] == entry)
+            return place;
+    return 0;
+}
 const char* const kScale = "0 1 2 3 4 5 6 7 8 9 10";
 
 std::uint16_t Tenths(float volume) { return static_cast<std::uint16_t>(std::lround(volume * 10.0f)); }
@@ -27,6 +47,7 @@ cOptions::cOptions(RefPtr<AudioDevice> device, cSettings* settingsStore, RefPtr<
     : cStage(std::move(device), soundVolume), settingsStore(settingsStore), musicStream(std::move(musicStream))
 {
     musicTenths = Tenths(settingsStore->GetMusicVolume());
+    deadEndWarning = settingsStore->deadEndWarning;
     soundTenths = Tenths(settingsStore->GetSoundVolume());
     OpenSoundEffect(this->device, "./Wavs/tut.wav", soundVolume, tutSound);
 
@@ -60,7 +81,7 @@ void cOptions::Draw()
     // The text changes only with the selected entry (the levels show in the
     // marks, not in the text): it is the frame's still part, kept with the
     // picture for the entry it shows.
-    const std::uint64_t shown = entry;
+    const std::uint64_t shown = entry | (deadEndWarning ? 0x100u : 0u);
     const bool kept = background.StartFrame(shown);
 
     glDepthMask(GL_FALSE);
@@ -111,14 +132,15 @@ void cOptions::Draw()
 
 void cOptions::DrawText() const
 {
-    // Rows 0 to 3: the entries at y = 1.5, 0.5, -0.5, -1.5; rows 4 and 5: the
-    // scales of the two volumes at y = 1.2 and 0.2. The selected entry (and
-    // its scale) is red and larger.
-    for (int row = 0; row < 6; ++row) {
-        const bool selected = row % 4 == entry;
+    // Rows 0 to 3: the entries (at kLabelY); rows 4 and 5: the scales of the
+    // two volumes at y = 1.2 and 0.2; row 6: the dead-end warning's choice.
+    // The selected entry (and its scale) is red and larger.
+    for (int row = 0; row < 7; ++row) {
+        const int rowEntry = row == 6 ? kWarningEntry : row % 4;
+        const bool selected = rowEntry == entry;
         glPushMatrix();
-        if (row < 4)
-            glTranslatef(0.0f, 1.5f - static_cast<float>(row), 0.0f);
+        if (row < 4 || row == 6)
+            glTranslatef(0.0f, kLabelY[rowEntry], 0.0f);
         else
             glTranslatef(0.0f, 5.2f - static_cast<float>(row), 0.0f);
         if (selected) {
@@ -128,7 +150,12 @@ void cOptions::DrawText() const
             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
             glScalef(0.1667f, 0.1667f, 0.1667f);
         }
-        if (row < 4) {
+        if (row == 6) {
+            char label[96];
+            std::snprintf(label, sizeof label, "%s: %s", Tr(kLabels[kWarningEntry]),
+                          deadEndWarning ? Tr("On") : Tr("Off"));
+            font->Print(label, 0, true);
+        } else if (row < 4) {
             font->Print(Tr(kLabels[row]), 0, true);
         } else {
             glScalef(1.3f, 1.3f, 1.3f);
@@ -142,6 +169,7 @@ void cOptions::StoreAndLeave()
 {
     settingsStore->SetMusicVolume(musicTenths);
     settingsStore->SetSoundVolume(soundTenths);
+    settingsStore->deadEndWarning = deadEndWarning;
     settingsStore->Save();
     finished = true;
 }
@@ -152,6 +180,8 @@ void cOptions::Keyboard(unsigned char key, int, int)
         if (key == 'Y' || key == 'y') {
             askingReset = false;
             ResetProgress();
+            ResetRecords();
+            ResetKeptLevels();
         } else if (key == 'N' || key == 'n' || key == keys::Escape) {
             askingReset = false;
         }
@@ -162,9 +192,17 @@ void cOptions::Keyboard(unsigned char key, int, int)
             askingReset = true;
         else if (entry == 3)
             StoreAndLeave();
+        else if (entry == kWarningEntry)
+            ToggleWarning();
     } else if (key == keys::Escape) {
         StoreAndLeave();
     }
+}
+
+void cOptions::ToggleWarning()
+{
+    deadEndWarning = !deadEndWarning;
+    PlaySound(tutSound, true);
 }
 
 void cOptions::MusicDown()
@@ -222,23 +260,27 @@ void cOptions::SpecialKey(int key, int, int)
     switch (key) {
     case GLUT_KEY_UP:
         PlaySound(tutSound, true);
-        entry = static_cast<std::uint16_t>((entry + 3) % 4);
+        entry = static_cast<std::uint16_t>(kShownOrder[(ShownPlace(entry) + kEntries - 1) % kEntries]);
         break;
     case GLUT_KEY_DOWN:
         PlaySound(tutSound, true);
-        entry = static_cast<std::uint16_t>((entry + 1) % 4);
+        entry = static_cast<std::uint16_t>(kShownOrder[(ShownPlace(entry) + 1) % kEntries]);
         break;
     case GLUT_KEY_LEFT:
         if (entry == 0)
             MusicDown();
         else if (entry == 1)
             SoundDown();
+        else if (entry == kWarningEntry)
+            ToggleWarning();
         break;
     case GLUT_KEY_RIGHT:
         if (entry == 0)
             MusicUp();
         else if (entry == 1)
             SoundUp();
+        else if (entry == kWarningEntry)
+            ToggleWarning();
         break;
     default:
         break;
@@ -251,8 +293,8 @@ cOptions::~cOptions()
     tutSound = nullptr;
 }
 
-// A click on an entry selects it, and on "Reset the levels" or "Back to
-// main menu" also does what Enter does; a click on a volume's scale sets
+// A click on an entry selects it, and on "Reset the levels", "Back to main
+// menu" or the dead-end warning also does what Enter does; a click on a volume's scale sets
 // that volume to the number clicked. While the question shows, a click on
 // "(Y)es" or "(N)o" answers it. The right button goes back (or answers no).
 void cOptions::Mouse(const cClick& click)
@@ -293,11 +335,13 @@ void cOptions::Mouse(const cClick& click)
             SpecialKey(now < value ? GLUT_KEY_RIGHT : GLUT_KEY_LEFT, 0, 0);
         return;
     }
-    // The entries at y = 1.5, 0.5, -0.5, -1.5, centred, each glyph 0.625
-    // of its size wide (a quarter of a unit while selected).
-    for (std::uint16_t row = 0; row < 4; ++row) {
-        const double halfWidth = std::strlen(Tr(kLabels[row])) * 0.625 * 0.25 / 2;
-        if (std::fabs(y - (1.5 - row)) > 0.13 || std::fabs(x) > halfWidth)
+    // The entries at kLabelY, centred, each glyph 0.625 of its size wide (a
+    // quarter of a unit while selected); the dead-end warning's label ends
+    // in ": On" or ": Off".
+    for (std::uint16_t row = 0; row < kEntries; ++row) {
+        const std::size_t glyphs = std::strlen(Tr(kLabels[row])) + (row == kWarningEntry ? 5 : 0);
+        const double halfWidth = glyphs * 0.625 * 0.25 / 2;
+        if (std::fabs(y - kLabelY[row]) > 0.13 || std::fabs(x) > halfWidth)
             continue;
         if (entry != row) {
             entry = row;

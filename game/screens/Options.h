@@ -1,6 +1,7 @@
-// The options: four entries one under the other - the music volume, the sound
+// The options: five entries one under the other - the music volume, the sound
 // volume (each on a scale from 0 to 10 with a particle mark under the current
-// value), the reset of all level progress, and the way back to the menu. The
+// value), the dead-end warning on or off, the reset of all level progress
+// (with the records and the levels in progress), and the way back to the menu. The
 // up and down arrows select an entry, left and right move a scale, Enter or
 // space acts. A volume change is heard at once: the music that plays follows
 // the music scale (stopped at 0, started again when it leaves 0), and this
@@ -23,7 +24,8 @@ class cOptions : public cStage {
 public:
     std::uint16_t musicTenths;        // the music scale, 0 to 10
     std::uint16_t soundTenths;        // the sound scale, 0 to 10
-    std::uint16_t entry;              // 0 music, 1 sound, 2 reset, 3 back
+    std::uint16_t entry;              // 0 music, 1 sound, 2 reset, 3 back, 4 dead-end warning
+    bool deadEndWarning;              // the dead-end warning's choice, stored on leaving
     cBackdrop background;             // "textures/Mousse.jpg" on its 7 x 7 quad
     cDisplayList panelList;               // darkens what lies behind the question
     cSettings* settingsStore;         // the game's settings, not owned
@@ -45,6 +47,8 @@ private:
     void DrawText() const;
     // Stores both volumes, saves them and finishes the screen.
     void StoreAndLeave();
+    // Enter, Space, left or right on the dead-end warning.
+    void ToggleWarning();
     void MusicDown();
     void MusicUp();
     void SoundDown();

@@ -23,7 +23,15 @@ void WriteVolume(const char* section, float volume)
 
 } // namespace
 
-cSettings::cSettings() : musicVolume(ReadVolume("Music")), soundVolume(ReadVolume("Sound")) {}
+bool ReadDeadEndWarning()
+{
+    return GetPrivateProfileIntA("Options", "DeadEndWarning", 1, kOptionsFile) != 0;
+}
+
+cSettings::cSettings()
+    : musicVolume(ReadVolume("Music")), soundVolume(ReadVolume("Sound")), deadEndWarning(ReadDeadEndWarning())
+{
+}
 
 void cSettings::SetMusicVolume(std::uint16_t level)
 {
@@ -39,6 +47,20 @@ void cSettings::Save() const
 {
     WriteVolume("Music", musicVolume);
     WriteVolume("Sound", soundVolume);
+    if (deadEndWarning != ReadDeadEndWarning())
+        WritePrivateProfileStringA("Options", "DeadEndWarning", deadEndWarning ? "1" : "0", kOptionsFile);
+}
+
+int LoadCameraMode()
+{
+    const int mode = static_cast<int>(GetPrivateProfileIntA("Options", "Camera", 1, kOptionsFile));
+    return mode >= 1 && mode <= 7 ? mode : 1;
+}
+
+void SaveCameraMode(int mode)
+{
+    if (mode >= 1 && mode <= 7)
+        WritePrivateProfileStringA("Options", "Camera", std::to_string(mode).c_str(), kOptionsFile);
 }
 
 bool ReadOpenManualOnQuit()

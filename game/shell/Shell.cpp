@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <string>
@@ -20,10 +21,12 @@
 #include "Intro.h"
 #include "Menu.h"
 #include "Options.h"
+#include "EndRequests.h"
 #include "Files.h"
 #include "Programs.h"
 #include "Random.h"
 #include "Keys.h"
+#include "SetFile.h"
 #include "Texture.h"
 
 // Created in this order so that the exit processing releases them in the
@@ -56,17 +59,101 @@ namespace {
 std::future<RefPtr<AudioDevice>> preparedDevice;
 } // namespace
 
+namespace {
+
+// How often a request to end from outside is looked for.
+constexpr unsigned kEndWatchMs = 100;
+
+void WatchEnd(int)
+{
+    if (EndRequested())
+        EndGame(false);
+    glutTimerFunc(kEndWatchMs, WatchEnd, 0);
+}
+
+} // namespace
+
 void PrepareStartUp()
 {
     preparedDevice = std::async(std::launch::async, [] { return OpenDevice(); });
     PrefetchTexture("textures/Font.jpg", true);
 }
 
+namespace {
+// Set by StartPlaying: the copy of the played set in the Levels folder, and
+// its name as the playing screen knows it. Empty in an ordinary game.
+std::string playedCopy;
+std::string playedSetName;
+int playedLevel = 0;
+
+// Ends a game started by StartPlaying. The playing screen is not destroyed:
+// its destructor would record progress for the copy of the set. The process
+// ends at once instead, with the copy removed.
+[[noreturn]] void EndPlaying()
+{
+    glutCloseFunc(nullptr);
+    if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE))
+        glutLeaveGameMode();
+    RemoveFile(playedCopy);
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+// The name of a played copy, ".calbra-play-<process id>", for the process id.
+const std::string kPlayedPrefix = ".calbra-play-";
+
+// Removes the copies that games killed while playing left in the Levels
+// folder (their process no longer runs), so no set choice ever lists one.
+void RemoveStaleCopies()
+{
+    for (const std::string& name : FindFiles(kLevelsFolder, std::string("*") + kSetExtension)) {
+        if (name.compare(0, kPlayedPrefix.size(), kPlayedPrefix) != 0)
+            continue;
+        const int id = std::atoi(name.c_str() + kPlayedPrefix.size());
+        if (id > 0 && id != ProcessId() && !ProcessRunning(id))
+            RemoveFile(LevelsPath(name));
+    }
+}
+
+// Copies a set file into the Levels folder; false when it cannot be read or
+// written whole.
+bool CopySet(const std::string& from, const std::string& to)
+{
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in)
+        return false;
+    std::FILE* out = OpenFile(to, "wb");
+    bool ok = out != nullptr;
+    char buffer[192 * 64];
+    while (ok) {
+        const size_t got = std::fread(buffer, 1, sizeof buffer, in);
+        if (got == 0) {
+            ok = !std::ferror(in);
+            break;
+        }
+        ok = std::fwrite(buffer, 1, got, out) == got;
+    }
+    std::fclose(in);
+    if (out && std::fclose(out) != 0)
+        ok = false;
+    if (!ok)
+        RemoveFile(to);
+    return ok;
+}
+} // namespace
+
 void StartUp()
 {
     SetScreenGlState();
+    if (playedCopy.empty())
+        RemoveStaleCopies();
 
     glutCloseFunc(Quit);
+    // A session that ends, or Ctrl+C in a terminal, ends the game its own
+    // way: the playing screen keeps the player's progress and level. Looked
+    // at on a timer, which runs while the window is hidden too.
+    WatchEndRequests();
+    glutTimerFunc(kEndWatchMs, WatchEnd, 0);
     glutReshapeFunc(OnReshape);
     glutDisplayFunc(OnDisplay);
     glutIdleFunc(OnDisplay);
@@ -83,8 +170,29 @@ void StartUp()
     OpenGamepads();
     settings = new cSettings;
     OpenSoundEffect(audioDevice, "./Wavs/pop.wav", settings->GetSoundVolume(), popSound);
+    if (!playedCopy.empty()) {
+        glutCloseFunc(EndPlaying);
+        currentStage = new cGame(playedSetName, playedLevel, audioDevice, settings->GetSoundVolume());
+        OpenMusic(audioDevice, "./Music/" + std::to_string(RandomBelow(4)) + ".it", music,
+                  settings->GetMusicVolume());
+        return;
+    }
     currentStage = new cIntro(audioDevice, settings->GetSoundVolume());
     OpenMusic(audioDevice, "./Music/intro.it", music, settings->GetMusicVolume());
+}
+
+bool StartPlaying(const std::string& file, int level)
+{
+    RemoveStaleCopies();
+    playedSetName = kPlayedPrefix + std::to_string(ProcessId());
+    playedCopy = LevelsPath(SetFileName(playedSetName));
+    if (level < 0 || !CopySet(file, playedCopy)) {
+        playedCopy.clear();
+        return false;
+    }
+    playedLevel = level;
+    StartUp();
+    return true;
 }
 
 namespace {
@@ -284,10 +392,10 @@ std::string HomePage()
     return kHomePage;
 }
 
-void Quit()
+void EndGame(bool openHomePage)
 {
-    // GLUT tears its windows down while the process exits and calls this
-    // callback again for each: unregister it first, so the screen is
+    // GLUT tears its windows down while the process exits and calls the
+    // close callback again for each: unregister it first, so the screen is
     // destroyed and the home page opened once.
     glutCloseFunc(nullptr);
     CloseGamepads();
@@ -295,9 +403,14 @@ void Quit()
     currentStage = nullptr;
     if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE))
         glutLeaveGameMode();
-    if (ReadOpenManualOnQuit())
+    if (openHomePage && ReadOpenManualOnQuit())
         OpenInBrowser(HomePage());
     std::exit(0);
+}
+
+void Quit()
+{
+    EndGame(true);
 }
 
 namespace {
@@ -315,6 +428,8 @@ void SwitchStage()
 {
     if (!currentStage || !currentStage->finished)
         return;
+    if (!playedCopy.empty())
+        EndPlaying();
     PlaySound(popSound, false);
 
     cStage* old = currentStage;

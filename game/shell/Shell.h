@@ -34,6 +34,14 @@ void PrepareStartUp();
 // sound, the intro screen and its music. Does not enter the main loop.
 void StartUp();
 
+// Instead of StartUp, for `calbra-game --play FILE --level N`: the same
+// set-up, then straight to the playing screen on level N of the set file FILE
+// (any path). The game ends when that screen finishes (the player leaves it
+// or plays the set to its end), records no progress and opens no page. False,
+// with nothing started, when FILE cannot be read. The set is read from a copy
+// in the Levels folder, removed when the game ends.
+bool StartPlaying(const std::string& file, int level);
+
 // The picture follows the window: the viewport is the whole window and the
 // projection keeps its shape (see FieldOfView in View.h).
 void OnReshape(int width, int height);
@@ -57,9 +65,12 @@ bool WindowHidden();
 // Between a window and full screen; the choice is stored as "FullScreen".
 void ToggleFullScreen();
 
-// Destroys the current screen, leaves game mode, opens the home page (unless
-// the player turned that off, ReadOpenManualOnQuit) and ends the process
-// with code 0. Does not return.
+// Destroys the current screen (which writes what it keeps), leaves game
+// mode, opens the home page when asked to (and the player did not turn that
+// off, ReadOpenManualOnQuit) and ends the process with code 0. Does not
+// return.
+[[noreturn]] void EndGame(bool openHomePage);
+// The player quits (the menu's entry, the window's close button): EndGame(true).
 [[noreturn]] void Quit();
 
 // When the current screen has finished: plays the switch sound, destroys it

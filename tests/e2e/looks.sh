@@ -34,11 +34,12 @@ LOOK_MENU_QUIT=("${LOOK_MENU[@]}" "330 250 200 80 r-g 40 255" "330 250 200 80 r-
 # The level-set choice: the two arrow pictures left and right of the set's name.
 LOOK_CHOICE=("${LOOK_FOAM[@]}" "60 400 60 30 l 100 255" "680 400 60 30 l 100 255")
 # The set's name, red, turned 30 degrees about the middle of the screen below
-# the title: the long name of the test's second set reaches up to the right
-# where a short name leaves the foam bare.
+# the title: the long name of the test's second set (set smaller, to fit
+# between the arrows) reaches up to the right where a short name leaves the
+# foam bare.
 NAME_REGION="300 360 200 90"
-LOOK_CHOICE_LONG_NAME=("580 220 110 45 r-g 15 255")
-LOOK_CHOICE_SHORT_NAME=("580 220 110 45 r-g -60 0")
+LOOK_CHOICE_LONG_NAME=("565 280 30 20 r-g 15 255")
+LOOK_CHOICE_SHORT_NAME=("565 280 30 20 r-g -60 0")
 # The level chooser's panel and heading in the middle of the choice screen.
 CHOOSER_REGION="330 260 140 80"
 

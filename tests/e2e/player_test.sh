@@ -2,7 +2,7 @@
 # A player's whole road through calbra-game, with the real program in a window
 # of 800 x 600 and keys typed as a person types them:
 #   intro -> menu -> level-set choice (stepping between two sets) -> a set of
-#   three small levels played to its end -> congratulations -> level-set
+#   three small levels played to its end -> congratulations (Enter) -> level-set
 #   choice (resuming: the level chooser opens) -> menu -> options (both
 #   volumes changed) -> menu -> help -> menu -> quit.
 # Each screen is recognised on screenshots by the mean colours of a few
@@ -98,11 +98,11 @@ progress="$GAME/Ini/Niveaux.ini"
 [ "$(e2e_ini "$progress" Essai Nb)" = 2 ] || e2e_fail "Essai Nb is not 2: $(cat "$progress")"
 [ -z "$(e2e_ini "$progress" "$other" Max)" ] || e2e_fail "$other has progress though it was not played"
 
-# Enter and space do not leave the congratulations; Escape does.
-e2e_keys "$win" Return space
+# Other keys do not leave the congratulations; Enter does, as Escape does.
+e2e_keys "$win" a Left
 sleep "$QUIET"
 e2e_wait_look congratulations-stays "$win" 3 "${LOOK_CONGRATULATIONS[@]}"
-e2e_keys "$win" Escape
+e2e_keys "$win" Return
 e2e_wait_look choice-again "$win" 30 "${LOOK_CHOICE[@]}"
 before="$E2E_LAST_SHOT"
 # Resuming Essai: levels 0 to 2 reached, so the level chooser opens.

@@ -1,6 +1,7 @@
 // The editor window as the author first meets it: its layout and texts,
 // painting with the mouse, the level commands and the check of a level.
 #include "EditorFixture.h"
+#include "Translations.h"
 #include "Pictures.h"
 
 #include <QRadioButton>
@@ -18,12 +19,17 @@ private:
     void Click(TPicture* picture) { QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(19, 19)); }
 
 private slots:
+    void languageFollowsTheLocale_data();
+    void languageFollowsTheLocale();
     void init() { StartForm(); }
     void cleanup() { EndForm(); }
 
     void startsWithOneEmptyLevel()
     {
-        QCOMPARE(form->windowTitle(), QStringLiteral("CALBRA - Éditeur de niveaux | ") + QString::fromUtf8(CALBRA_HOME_PAGE));
+        // [*] is where Qt shows the unsaved-changes star.
+        QCOMPARE(form->windowTitle(),
+                 QStringLiteral("CALBRA - Éditeur de niveaux | ") + QString::fromUtf8(CALBRA_HOME_PAGE) + "[*]");
+        QVERIFY(!form->isWindowModified());
         QCOMPARE(form->Level->text(), QStringLiteral("Niveau 0 / 0"));
         QCOMPARE(form->Filename->text(), QString());
         QVERIFY(!form->Set.Modified);
@@ -50,21 +56,21 @@ private slots:
         QTest::newRow("Play") << "Play" << QRect(656, 408, 36, 36) << "Tester ce niveau";
         QTest::newRow("Stop") << "Stop" << QRect(704, 410, 32, 32) << "Arrêter le test";
         QTest::newRow("ToolBar1") << "ToolBar1" << QRect(24, 0, 205, 40) << "";
-        QTest::newRow("New") << "New" << QRect(15, 0, 40, 40) << "Nouvel ensemble de niveaux";
-        QTest::newRow("Open") << "Open" << QRect(63, 0, 40, 40) << "Ouvrir";
-        QTest::newRow("Save") << "Save" << QRect(103, 0, 40, 40) << "Enregistrer";
-        QTest::newRow("SaveAs") << "SaveAs" << QRect(143, 0, 40, 40) << "Enregistrer sous";
+        QTest::newRow("New") << "New" << QRect(15, 0, 40, 40) << "Nouvel ensemble de niveaux (Ctrl+N)";
+        QTest::newRow("Open") << "Open" << QRect(63, 0, 40, 40) << "Ouvrir (Ctrl+O)";
+        QTest::newRow("Save") << "Save" << QRect(103, 0, 40, 40) << "Enregistrer (Ctrl+S)";
+        QTest::newRow("SaveAs") << "SaveAs" << QRect(143, 0, 40, 40) << "Enregistrer sous (Ctrl+Shift+S)";
         QTest::newRow("Panel") << "Panel" << QRect(656, 48, 81, 313) << "";
-        QTest::newRow("Wall") << "Wall" << QRect(32, 16, 38, 38) << "";
-        QTest::newRow("Calbra") << "Calbra" << QRect(32, 64, 38, 38) << "";
-        QTest::newRow("Ball") << "Ball" << QRect(32, 112, 38, 38) << "";
-        QTest::newRow("Cube") << "Cube" << QRect(32, 160, 38, 38) << "";
-        QTest::newRow("Void") << "Void" << QRect(32, 208, 38, 38) << "";
-        QTest::newRow("WallRB") << "WallRB" << QRect(8, 27, 17, 17) << "";
-        QTest::newRow("CalbraRB") << "CalbraRB" << QRect(8, 75, 17, 17) << "";
-        QTest::newRow("BallRB") << "BallRB" << QRect(8, 123, 17, 17) << "";
-        QTest::newRow("CubeRB") << "CubeRB" << QRect(8, 171, 17, 17) << "";
-        QTest::newRow("VoidRB") << "VoidRB" << QRect(8, 219, 17, 17) << "";
+        QTest::newRow("Wall") << "Wall" << QRect(32, 16, 38, 38) << "Mur (touche W)";
+        QTest::newRow("Calbra") << "Calbra" << QRect(32, 64, 38, 38) << "Flamme (touche F)";
+        QTest::newRow("Ball") << "Ball" << QRect(32, 112, 38, 38) << "Boule (touche B)";
+        QTest::newRow("Cube") << "Cube" << QRect(32, 160, 38, 38) << "Caisse (touche C)";
+        QTest::newRow("Void") << "Void" << QRect(32, 208, 38, 38) << "Sol vide (touche V)";
+        QTest::newRow("WallRB") << "WallRB" << QRect(8, 27, 17, 17) << "Mur (touche W)";
+        QTest::newRow("CalbraRB") << "CalbraRB" << QRect(8, 75, 17, 17) << "Flamme (touche F)";
+        QTest::newRow("BallRB") << "BallRB" << QRect(8, 123, 17, 17) << "Boule (touche B)";
+        QTest::newRow("CubeRB") << "CubeRB" << QRect(8, 171, 17, 17) << "Caisse (touche C)";
+        QTest::newRow("VoidRB") << "VoidRB" << QRect(8, 219, 17, 17) << "Sol vide (touche V)";
         QTest::newRow("Separator") << "Separator" << QRect(0, 256, 81, 9) << "";
         QTest::newRow("Erase") << "Erase" << QRect(20, 264, 41, 41) << "Effacer ce niveau";
         QTest::newRow("ScrollBar") << "ScrollBar" << QRect(24, 512, 609, 17) << "";
@@ -93,14 +99,21 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("hint");
         QTest::newRow("Undo") << "Undo" << "Annuler la dernière modification (Ctrl+Z)";
-        QTest::newRow("Redo") << "Redo" << "Rétablir la modification annulée (Ctrl+Y)";
-        QTest::newRow("Duplicate") << "Duplicate" << "Dupliquer ce niveau";
+        QTest::newRow("Redo") << "Redo" << "Rétablir la modification annulée (Ctrl+Y ou Ctrl+Shift+Z)";
+        QTest::newRow("Duplicate") << "Duplicate" << "Dupliquer ce niveau (Ctrl+D)";
         QTest::newRow("MoveEarlier") << "MoveEarlier" << "Avancer ce niveau d'une place";
         QTest::newRow("MoveLater") << "MoveLater" << "Reculer ce niveau d'une place";
         QTest::newRow("GoTo") << "GoTo" << "Aller au niveau… (Ctrl+G)";
         QTest::newRow("Check") << "Check" << "Vérifier tous les niveaux : pièces et solutions";
         QTest::newRow("Solve") << "Solve" << "Résoudre : chercher la solution la plus courte de ce niveau";
         QTest::newRow("SolveResult") << "SolveResult" << "";
+        QTest::newRow("SolveFigures") << "SolveFigures"
+                                      << "Impasses : positions que l'on peut atteindre depuis le départ et d'où le "
+                                         "niveau ne peut plus être résolu. Difficulté : le chiffre du solveur, "
+                                         "croissant avec la difficulté.";
+        QTest::newRow("More") << "More" << "Autres commandes";
+        QTest::newRow("Play3D") << "Play3D" << "Jouer ce niveau dans le jeu en 3D (F5)";
+        QTest::newRow("Generate") << "Generate" << "Générer un niveau d'une difficulté choisie (Ctrl+R)";
     }
 
     void addedControlsLeaveTheWindowAsItWas()
@@ -384,6 +397,61 @@ private slots:
         QCOMPARE(prompts->Texts(QStringLiteral("error")), message.isEmpty() ? QStringList() : QStringList{message});
     }
 };
+
+// The locale chooses the editor's language: French (as written) for French
+// and for the C locale, English for any other language.
+void EditingTest::languageFollowsTheLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("english");
+    QTest::newRow("C") << "C" << false;
+    QTest::newRow("French of France") << "fr_FR" << false;
+    QTest::newRow("French of Canada") << "fr_CA" << false;
+    QTest::newRow("English") << "en_GB" << true;
+    QTest::newRow("German") << "de_DE" << true;
+}
+
+void EditingTest::languageFollowsTheLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, english);
+    // The other tests see the texts as written, whatever happens here.
+    struct Restore {
+        ~Restore() { RemoveTranslations(); }
+    } restore;
+    QCOMPARE(InstallTranslations(QLocale(locale)), english);
+    std::unique_ptr<TScriptedPrompts> answers(new TScriptedPrompts);
+    {
+        TMainForm window(answers.get());
+        window.CheckLevel(0);
+        window.Set.Modified = true;
+        window.FormCloseQuery();
+        const QChar cr(13);
+        if (english) {
+            QCOMPARE(window.windowTitle(), "CALBRA - Level editor | " + QString::fromUtf8(CALBRA_HOME_PAGE) + "[*]");
+            // The shortcut as Qt names it in that language (Strg+O in German).
+            QVERIFY2(window.Open->toolTip().startsWith(QStringLiteral("Open (")), qPrintable(window.Open->toolTip()));
+            QCOMPARE(window.Wall->toolTip(), QStringLiteral("Wall (key W)"));
+            QCOMPARE(window.Level->text(), QStringLiteral("Level 0 / 0"));
+            QCOMPARE(answers->Texts(QStringLiteral("error")),
+                     QStringList{"Problem in level 0:" + QString(cr) + "The ball is missing." + cr +
+                                 "You forgot to put the crate." + cr + "There is no flame."});
+            QCOMPARE(answers->Texts(QStringLiteral("confirm")), QStringList{"Save the last changes to the new level set?"});
+        } else {
+            QCOMPARE(window.windowTitle(),
+                     "CALBRA - Éditeur de niveaux | " + QString::fromUtf8(CALBRA_HOME_PAGE) + "[*]");
+            QCOMPARE(window.Open->toolTip(), QStringLiteral("Ouvrir (Ctrl+O)"));
+            QCOMPARE(window.Wall->toolTip(), QStringLiteral("Mur (touche W)"));
+            QCOMPARE(window.Level->text(), QStringLiteral("Niveau 0 / 0"));
+            QCOMPARE(answers->Texts(QStringLiteral("error")),
+                     QStringList{"Problème au niveau 0 :" + QString(cr) + "Il manque la boule." + cr +
+                                 "Vous avez oublié de mettre la caisse." + cr + "Il n'y a pas de flamme."});
+            QCOMPARE(answers->Texts(QStringLiteral("confirm")),
+                     QStringList{"Enregistrer les dernières modifications du nouvel ensemble de niveaux ?"});
+        }
+        window.Set.Modified = false;
+    }
+}
 
 QTEST_MAIN(EditingTest)
 #include "EditingTest.moc"

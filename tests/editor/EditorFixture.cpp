@@ -37,6 +37,22 @@ bool TScriptedPrompts::AskLevel(QWidget*, int maximum, int current, int& chosen)
     return true;
 }
 
+void TScriptedPrompts::Warning(QWidget*, const QString& text)
+{
+    shown.append({QStringLiteral("warning"), text, false});
+}
+
+bool TScriptedPrompts::AskGenerate(QWidget*, double& minimum, double& maximum, bool& newLevel)
+{
+    shown.append({QStringLiteral("generate"), QStringLiteral("%1 %2").arg(minimum).arg(maximum), false});
+    if (generate.isEmpty()) return false;
+    const QList<double> answer = generate.takeFirst();
+    minimum = answer.value(0);
+    maximum = answer.value(1);
+    newLevel = answer.value(2) != 0;
+    return true;
+}
+
 QStringList TScriptedPrompts::Texts(const QString& kind) const
 {
     QStringList texts;
@@ -102,6 +118,15 @@ QPoint CellCentre(int column, int row)
 
 void TEditorTest::StartForm()
 {
+    // The editor's settings (recent files) and the player's game folder go
+    // to a home of the tests' own, set before the first window reads them.
+    static QTemporaryDir home;
+    static const bool homeSet = [] {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+        return true;
+    }();
+    QVERIFY(homeSet && home.isValid());
     QVERIFY(folder.isValid());
     prompts = new TScriptedPrompts;
     form = std::make_unique<TMainForm>(prompts);
@@ -144,4 +169,15 @@ QString TEditorTest::Markers() const
         markers.append(wall == board.end() ? QStringLiteral("_") : QString::number(wall - board.begin()));
     }
     return markers.join(QLatin1Char(' '));
+}
+
+QString TEditorTest::Script(const QString& name, const QByteArray& body)
+{
+    const QString script = folder.filePath(name);
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly)) return QString();
+    file.write("#!/bin/sh\n" + body + "\n");
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return script;
 }

@@ -17,7 +17,7 @@
 class TScriptedPrompts : public TPrompts {
 public:
     struct Shown {
-        QString kind;  // "confirm", "error", "open", "save"
+        QString kind;  // "confirm", "error", "warning", "open", "save", "level", "generate"
         QString text;  // message, or the dialog's starting folder
         bool withCancel = false;
     };
@@ -25,12 +25,16 @@ public:
     QList<Answer> answers;  // for Confirm; when none is left the answer is Non
     QStringList files;      // for the dialogs; an empty entry, or none left, cancels
     QList<int> levels;      // for AskLevel; none left cancels
+    // For AskGenerate: minimum, maximum and 1 for a new level; none left cancels.
+    QList<QList<double>> generate;
 
     Answer Confirm(QWidget*, const QString& text, bool withCancel) override;
     void Error(QWidget*, const QString& text) override;
     QString OpenFileName(QWidget*, const QString& folder, const QString& fileName) override;
     QString SaveFileName(QWidget*, const QString& folder, const QString& fileName) override;
     bool AskLevel(QWidget*, int maximum, int current, int& chosen) override;
+    void Warning(QWidget*, const QString& text) override;
+    bool AskGenerate(QWidget*, double& minimum, double& maximum, bool& newLevel) override;
 
     QStringList Texts(const QString& kind) const;
     void Clear() { shown.clear(); }
@@ -76,4 +80,7 @@ protected:
     void OpenMarkedSet(int count);
     // The levels as their markers: "0 _ 1" for level 0, a blank level, level 1.
     QString Markers() const;
+    // A stand-in program made in the folder from the body of a shell script,
+    // run directly (no shell is asked to start it); its path.
+    QString Script(const QString& name, const QByteArray& body);
 };

@@ -1,6 +1,7 @@
 // Level-set files: open, save, save as, new and the unsaved-changes question,
 // checked by the bytes that land on disk and the boxes the author sees.
 #include "EditorFixture.h"
+#include "Pictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,8 +28,11 @@ TBoard Playable(char first = 'W')
     return board;
 }
 
-const QString Question = QStringLiteral("Enregistrer les dernières modifications ?");
-const QString TooLong = QStringLiteral("Le nom du fichier est trop long. Il doit être inférieur à 33 caractères.");
+// The question names the set's file, or says the set is new.
+const QString NewSetQuestion = QStringLiteral("Enregistrer les dernières modifications du nouvel ensemble de niveaux ?");
+const QString MineQuestion = QStringLiteral("Enregistrer les dernières modifications de mine.niv ?");
+const QString TooLong =
+    QStringLiteral("Le nom du fichier est trop long : 32 caractères au plus, extension comprise (ici 33).");
 
 }  // namespace
 
@@ -202,7 +207,10 @@ private slots:
                  QStringList{QDir::toNativeSeparators(target) + QChar(13) + QStringLiteral("Le dossier ") +
                              QDir::toNativeSeparators(locked) +
                              QStringLiteral(" n'est pas accessible en écriture : le fichier ne peut pas y être "
-                                            "enregistré.")});
+                                            "enregistré.") +
+                             QChar(13) +
+                             QStringLiteral("Utilisez « Enregistrer sous » pour choisir un autre dossier ou un autre "
+                                            "nom.")});
         QCOMPARE(ReadFile(target), Bytes(Playable('1')));
         QVERIFY(form->Set.Modified);
     }
@@ -238,6 +246,89 @@ private slots:
         QVERIFY(prompts->Texts(QStringLiteral("error")).isEmpty());
     }
 
+    // A damaged file opens with a warning that says what is wrong and what a
+    // save will do; the file itself is left as it was.
+    void damagedFilesAreSaidAloud_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("said");  // parts of the warning; empty: no warning
+        QByteArray unknown = Bytes(Playable()) + Bytes(Playable());
+        unknown[192 + 20] = 'x';
+        unknown[192 + 21] = '\0';
+        QTest::newRow("sound") << Bytes(std::vector<TBoard>(2, Playable())) << QStringList{};
+        QTest::newRow("cut short") << Bytes(std::vector<TBoard>(2, Playable())) + QByteArray(100, 'W')
+                                   << QStringList{"Le fichier se termine par 100 octets qui ne forment pas un niveau "
+                                                  "complet",
+                                                  "Seuls les 2 niveaux complets sont ouverts, et le prochain "
+                                                  "enregistrement supprimera ces 100 octets."};
+        QTest::newRow("unknown codes") << unknown
+                                       << QStringList{"2 case(s) des niveaux 1 portent un code autre que les cinq",
+                                                      "Un enregistrement les écrit telles quelles"};
+        QByteArray noise(192 * 3 + 7, '\0');
+        for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+        QTest::newRow("random bytes") << noise
+                                      << QStringList{"Le fichier se termine par 7 octets",
+                                                     "ce fichier n'est sans doute pas un ensemble de niveaux."};
+    }
+
+    void damagedFilesAreSaidAloud()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, said);
+        const QString path = Path(QStringLiteral("damaged.niv"));
+        QVERIFY(WriteFile(path, bytes));
+        prompts->files = {path};
+        QTest::mouseClick(form->Open, Qt::LeftButton);
+        QCOMPARE(form->Filename->text(), QStringLiteral("damaged.niv"));
+        const QStringList warnings = prompts->Texts(QStringLiteral("warning"));
+        QCOMPARE(warnings.size(), said.isEmpty() ? 0 : 1);
+        for (const QString& part : said) QVERIFY2(warnings.first().contains(part), qPrintable(warnings.first()));
+        if (!said.isEmpty()) {
+            QVERIFY(warnings.first().startsWith(QStringLiteral("Ce fichier semble abîmé : ") + QDir::toNativeSeparators(path)));
+            QVERIFY(warnings.first().endsWith(QStringLiteral("Rien n'est modifié sur le disque tant que vous n'enregistrez pas.")));
+        }
+        // Every cell shows its own picture, unknown codes the "unknown" tile.
+        for (int n = 0; n < form->Set.Count(); ++n) {
+            form->ScrollBar->setValue(n);
+            QCOMPARE(PictureMismatch(*form, form->Set.Levels[size_t(n)]), QString());
+        }
+        QCOMPARE(ReadFile(path), bytes);
+        QVERIFY(!form->Set.Modified);
+    }
+
+    // The unknown tile is plain to see: no tile picture is like it.
+    void unknownTileStandsOut()
+    {
+        const QImage unknown = UnknownTilePicture().convertToFormat(QImage::Format_RGB32);
+        for (char code : {niv::Wall, niv::Flame, niv::Ball, niv::Crate, niv::Empty}) {
+            const QImage tile = TilePicture(code).convertToFormat(QImage::Format_RGB32);
+            int differ = 0;
+            for (int y = 0; y < TileSize; ++y) {
+                for (int x = 0; x < TileSize; ++x) differ += unknown.pixel(x, y) != tile.pixel(x, y);
+            }
+            QVERIFY2(differ > TileSize * TileSize * 9 / 10, &code);
+        }
+        // Its question mark: bright magenta in the middle of a dark slab.
+        const QColor middle = unknown.pixelColor(19, 24), corner = unknown.pixelColor(5, 5);
+        QVERIFY(corner.value() < 80);
+        QVERIFY2(middle.red() > 150 && middle.blue() > 150 && middle.green() < 100, qPrintable(middle.name()));
+    }
+
+    // Vérifier names the cells with unknown codes, level by level.
+    void checkNamesUnknownCodes()
+    {
+        TBoard board = Playable();
+        board[30] = 'x';
+        board[31] = '\x01';
+        board[32] = 'x';
+        OpenLevels({Playable(), board});
+        form->CheckClick();
+        const QStringList errors = prompts->Texts(QStringLiteral("error"));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QStringLiteral("Niveau 1 : 3 case(s) de code inconnu (octet 1, « x »).")),
+                 qPrintable(errors.first()));
+    }
+
     void unknownCodesSurviveASave()
     {
         TBoard board = Playable();
@@ -246,10 +337,9 @@ private slots:
         const QString path = Path(QStringLiteral("odd.niv"));
         QVERIFY(WriteFile(path, Bytes(board)));
         QVERIFY(form->OpenFile(path));
-        // Their cells are not drawn: they keep what the start showed there.
-        const TBoard blank = BlankBoard();
-        for (int i = 0; i < odd.size(); ++i) board[size_t(100 + i)] = blank[size_t(100 + i)];
+        // Their cells show the "unknown" tile, never what was drawn there before.
         QCOMPARE(PictureMismatch(*form, board), QString());
+        QCOMPARE(prompts->Texts(QStringLiteral("warning")).size(), 1);
         PaintWall(15, 0);
         QTest::mouseClick(form->Save, Qt::LeftButton);
         QByteArray expected = Bytes(Playable());
@@ -285,21 +375,33 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");  // empty: no file at all
         QTest::addColumn<QString>("message");
-        QTest::newRow("no whole record") << QByteArray(191, 'W') << "Ce fichier ne contient aucun niveau complet.";
-        QTest::newRow("empty file") << QByteArray("") << "Ce fichier ne contient aucun niveau complet.";
-        QTest::newRow("missing file") << QByteArray() << "";
+        QTest::addColumn<QString>("kind");      // "file", or what else stands at the path
+        QTest::newRow("no whole record") << QByteArray(191, 'W')
+                                         << "Ce fichier ne contient aucun niveau complet : 191 octets, alors qu'un "
+                                            "niveau en occupe 192."
+                                         << "file";
+        QTest::newRow("empty file") << QByteArray("") << "Ce fichier est vide : il ne contient aucun niveau." << "file";
+        QTest::newRow("missing file") << QByteArray() << "" << "file";
+        // A fifo would block the window in open() until some writer came.
+        QTest::newRow("fifo") << QByteArray() << "Ce n'est pas un fichier ordinaire (tube, périphérique…) : il n'est "
+                                                 "pas ouvert."
+                              << "fifo";
+        QTest::newRow("folder") << QByteArray() << "C'est un dossier, pas un fichier de niveaux." << "folder";
     }
 
     void refusedOpen()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
+        QFETCH(QString, kind);
         const QString first = Path(QStringLiteral("first.niv"));
         QVERIFY(WriteFile(first, Bytes(std::vector<TBoard>{Playable('1'), Playable('2')})));
         QVERIFY(form->OpenFile(first));
         form->ScrollBar->setValue(1);
         const QString path = Path(QStringLiteral("bad.niv"));
         if (!bytes.isNull()) QVERIFY(WriteFile(path, bytes));
+        if (kind == QLatin1String("fifo")) QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (kind == QLatin1String("folder")) QVERIFY(QDir().mkdir(path));
         prompts->files = {path};
         QTest::mouseClick(form->Open, Qt::LeftButton);
         QCOMPARE(form->Set.Count(), 2);
@@ -362,6 +464,13 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().startsWith(QDir::toNativeSeparators(target) + QChar(13)), qPrintable(errors.first()));
         QVERIFY(errors.first().size() > target.size() + 1);
+        // The way out is named, and where the folder went.
+        QVERIFY2(errors.first().endsWith(QStringLiteral("Utilisez « Enregistrer sous » pour choisir un autre dossier ou "
+                                                        "un autre nom.")),
+                 qPrintable(errors.first()));
+        QCOMPARE(errors.first().contains(QStringLiteral("Le dossier %1 n'existe plus.")
+                                             .arg(QDir::toNativeSeparators(Path(QStringLiteral("sets"))))),
+                 how == QLatin1String("folder"));
         const QString kept = how == QLatin1String("folder") ? Path(QStringLiteral("moved/old.niv")) : path;
         QCOMPARE(ReadFile(kept), old);
         QCOMPARE(QDir(QFileInfo(kept).absolutePath()).entryList(QDir::Files), QStringList{"old.niv"});
@@ -432,7 +541,7 @@ private slots:
         QCOMPARE(form->close(), closes);
         QCOMPARE(form->isVisible(), !closes);
         QCOMPARE(QFile::exists(path), written);
-        QCOMPARE(prompts->Texts(QStringLiteral("confirm")), modified ? QStringList{Question} : QStringList());
+        QCOMPARE(prompts->Texts(QStringLiteral("confirm")), modified ? QStringList{NewSetQuestion} : QStringList());
         QCOMPARE(prompts->Texts(QStringLiteral("error")).size(), fit ? 0 : 1);
         for (const auto& shown : prompts->shown) {
             if (shown.kind == QLatin1String("confirm")) QVERIFY(shown.withCancel);  // Oui / Non / Annuler
@@ -470,7 +579,7 @@ private slots:
         prompts->answers = {TPrompts::Answer(answer)};
         prompts->files = {other};
         QTest::mouseClick(open ? form->Open : form->New, Qt::LeftButton);
-        QCOMPARE(prompts->Texts(QStringLiteral("confirm")), QStringList{Question});
+        QCOMPARE(prompts->Texts(QStringLiteral("confirm")), QStringList{MineQuestion});
         const int count = goesOn ? (open ? 3 : 1) : 3;
         QCOMPARE(form->Set.Count(), count);
         QCOMPARE(form->Set.Modified, !goesOn);

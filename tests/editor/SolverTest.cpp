@@ -4,11 +4,16 @@
 // that cannot be solved or hold two balls or two crates.
 #include "EditorFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRadioButton>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+
+#include <csignal>
 
 namespace {
 
@@ -72,20 +77,18 @@ class SolverTest : public TEditorTest {
 private:
     // A stand-in for the solver: a shell script made in the test folder and
     // run directly (no shell is asked to start it).
-    QString FakeSolver(const QByteArray& body)
-    {
-        const QString script = folder.filePath(QStringLiteral("fake-solve"));
-        QFile file(script);
-        if (!file.open(QIODevice::WriteOnly)) return QString();
-        file.write("#!/bin/sh\n" + body + "\n");
-        file.close();
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return script;
-    }
+    QString FakeSolver(const QByteArray& body) { return Script(QStringLiteral("fake-solve"), body); }
 
     void UseSolver(const QString& program) { qputenv(TSolveProcess::ProgramVariable, program.toLocal8Bit()); }
 
 private slots:
+    void verdictFollowsEdits_data();
+    void verdictFollowsEdits();
+    void figuresUnderTheVerdict_data();
+    void figuresUnderTheVerdict();
+    void supersededRunsAreCancelled();
+    void killedEditorLeavesNothing_data();
+    void killedEditorLeavesNothing();
     void init()
     {
         UseSolver(QStringLiteral(CALBRA_SOLVE_PROGRAM));
@@ -117,6 +120,10 @@ private slots:
                                       << "Le solveur a échoué" << "Le programme de résolution ";
         QTest::newRow("solver says nothing") << TwoPushes << "exit 0" << 4000000LL << "Le solveur n'a rien répondu"
                                              << "";
+        // A broken solver that writes without end is stopped before the
+        // editor's memory fills.
+        QTest::newRow("flooding solver") << TwoPushes << "exec yes 'level 0: flooding'" << 4000000LL
+                                         << "Le solveur a échoué" << "Le programme de résolution ";
     }
 
     void solveAnswers()
@@ -171,12 +178,13 @@ private slots:
         QCOMPARE(form->TestBoard[1 + 16 * 10], niv::Ball);  // slid down to the bottom row
         QCOMPARE(form->TestBoard[1 + 16 * 1], niv::Empty);
         QCOMPARE(PictureMismatch(*form, form->TestBoard), QString());
-        QCOMPARE(form->SolveResult->text(), QStringLiteral("Solution : coup 1 / 2 (F3 : suivant)"));
+        // The count is of pushes; the solution's steps are pushes and switches.
+        QCOMPARE(form->SolveResult->text(), QStringLiteral("Poussées : 1\nSolution : étape 1 / 2 (F3 : suivante)"));
         QTest::keyClick(form.get(), Qt::Key_F3);
         QCOMPARE(form->TestBoard[14 + 16 * 10], niv::Ball);
         QCOMPARE(std::count(form->TestBoard.begin(), form->TestBoard.end(), niv::Flame), 0);
         QCOMPARE(PictureMismatch(*form, form->TestBoard), QString());
-        QCOMPARE(form->SolveResult->text(), QStringLiteral("Solution jouée : 2 coups. F3 la rejoue."));
+        QCOMPARE(form->SolveResult->text(), QStringLiteral("Niveau réussi en 2 poussées\nSolution jouée. F3 la rejoue."));
         QCOMPARE(form->Set.Levels[0], BoardFrom(TwoPushes));  // the set is untouched
         QCOMPARE(form->Set.Stack()->count(), 0);
     }
@@ -207,8 +215,11 @@ private slots:
         QTest::newRow("two balls and two crates")
             << std::vector<TBoard>{WithTwo(OnePush, niv::Ball), BoardFrom(OnePush), WithTwo(TwoPushes, niv::Crate)}
             << "real" << QStringList{"Niveau 0 : il y a 2 boules.", "Niveau 2 : il y a 2 caisses."} << false;
-        QTest::newRow("two balls, no solver") << std::vector<TBoard>{WithTwo(WalledIn, niv::Ball)} << "missing"
-                                              << QStringList{"Niveau 0 : il y a 2 boules."} << true;
+        QTest::newRow("two balls, no solver")
+            << std::vector<TBoard>{WithTwo(WalledIn, niv::Ball)} << "missing"
+            << QStringList{"Niveau 0 : il y a 2 boules.", "Le programme de résolution calbra-solve est introuvable : "
+                                                          "les solutions n'ont pas été vérifiées."}
+            << true;
         QTest::newRow("unsolvable, no solver") << std::vector<TBoard>{BoardFrom(WalledIn)} << "missing"
                                                << QStringList{} << false;
     }
@@ -236,6 +247,14 @@ private slots:
                                             QStringLiteral("Enregistrer quand même ?")});
         }
         QCOMPARE(prompts->Texts(QStringLiteral("error")), QStringList());
+        // A check the solver could not make is said, even when the save goes on.
+        const QStringList warnings = prompts->Texts(QStringLiteral("warning"));
+        if (solver == QLatin1String("missing") && lines.isEmpty()) {
+            QCOMPARE(warnings, QStringList{"Le programme de résolution calbra-solve est introuvable : les solutions "
+                                           "n'ont pas été vérifiées.\rL'ensemble est enregistré sans cette vérification."});
+        } else {
+            QCOMPARE(warnings, QStringList());
+        }
         const bool saved = lines.isEmpty() || oui;
         QCOMPARE(ReadFile(path), saved ? Bytes(form->Set.Levels) : old);
         QCOMPARE(form->Set.Modified, !saved);
@@ -290,6 +309,180 @@ private slots:
         QCOMPARE(ReadFile(path), Bytes(form->Set.Levels));
     }
 };
+
+// The verdict follows every edit: the line about the old board goes at once,
+// the new verdict comes a short delay after the last change.
+void SolverTest::verdictFollowsEdits_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("the flame walled in") << "wall 1 3, wall 2 4, wall 1 5" << "Niveau impossible à résoudre";
+    QTest::newRow("and undone") << "wall 1 3, wall 2 4, wall 1 5, undo, undo, undo" << "Niveau résoluble en 1 poussée";
+    QTest::newRow("the flame erased") << "erase 1 4" << "Niveau injouable : il n'y a pas de flamme";
+    QTest::newRow("another level shown") << "level 1" << "Niveau résoluble en 2 poussées";
+    QTest::newRow("a second flame") << "flame 14 1" << "Niveau résoluble en 3 poussées";
+}
+
+void SolverTest::verdictFollowsEdits()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, verdict);
+    form->VerdictDelay = 50;
+    OpenLevels({BoardFrom(OnePush), BoardFrom(TwoPushes)});
+    // Opening shows level 0 and asks about it.
+    QTRY_COMPARE_WITH_TIMEOUT(form->SolveResult->text(), QStringLiteral("Niveau résoluble en 1 poussée"), 20000);
+    // The figures follow from a second, longer search.
+    QTRY_COMPARE_WITH_TIMEOUT(form->SolveFigures->text(), QStringLiteral("aucune impasse"), 20000);
+    for (const QString& step : edit.split(QStringLiteral(", "))) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        if (words[0] == QLatin1String("undo")) {
+            form->UndoClick();
+        } else if (words[0] == QLatin1String("level")) {
+            form->ScrollBar->setValue(words[1].toInt());
+        } else {
+            (words[0] == QLatin1String("flame") ? form->CalbraRB : form->WallRB)->setChecked(true);
+            QTest::mouseClick(form->Bkg, words[0] == QLatin1String("erase") ? Qt::RightButton : Qt::LeftButton, {},
+                              CellCentre(words[1].toInt(), words[2].toInt()));
+        }
+        // Never the verdict of a board other than the one shown.
+        const TBoard& shown = form->Set.Levels[size_t(form->ScrollBar->value())];
+        if (!form->SolveResult->text().isEmpty()) QCOMPARE(form->SolvedBoard, shown);
+        else QCOMPARE(form->SolveFigures->text(), QString());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(form->SolveResult->text(), verdict, 20000);
+    QCOMPARE(form->SolvedBoard, form->Set.Levels[size_t(form->ScrollBar->value())]);
+    QVERIFY(prompts->Texts(QStringLiteral("error")).isEmpty());  // no box for what was not asked
+}
+
+// The figures line of calbra-solve --figures under the verdict: the dead
+// ends, and the difficulty figure when the solver gives one.
+void SolverTest::figuresUnderTheVerdict_data()
+{
+    QTest::addColumn<QByteArray>("figures");  // the line after the level's, for --figures
+    QTest::addColumn<QString>("shown");
+    const QByteArray start = "figures: 2 moves (2 slides, 0 switches), 1 flame, 192 positions, ";
+    QTest::newRow("no dead end") << start + "0 dead, 1 shortest solution" << "aucune impasse";
+    QTest::newRow("one") << start + "1 dead, 1 shortest solution, crate needed" << "1 impasse";
+    QTest::newRow("with a difficulty") << start + "12 dead, 3 shortest solutions, crate needed, difficulty 4.5"
+                                       << "12 impasses · difficulté 4.5";
+    QTest::newRow("given up") << QByteArray("figures: given up after 150000 positions") << "";
+    QTest::newRow("no figures line") << QByteArray() << "";
+}
+
+void SolverTest::figuresUnderTheVerdict()
+{
+    QFETCH(QByteArray, figures);
+    QFETCH(QString, shown);
+    UseSolver(FakeSolver("echo '  level 0: 2 moves (2 pushes, 0 switches), 9 states, 0 ms: down right'\n"
+                         "case \"$*\" in *--figures*) echo '    " + figures + "' ;; esac"));
+    form->VerdictDelay = 20;
+    OpenLevels({BoardFrom(TwoPushes)});
+    QTRY_COMPARE_WITH_TIMEOUT(form->SolveResult->text(), QStringLiteral("Niveau résoluble en 2 poussées"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->Solver.Running() && !form->FiguresSolver.Running(), 5000);
+    QCOMPARE(form->SolveFigures->text(), shown);
+    // Known once found: the level shown again answers at once, figures too.
+    form->AddBtnClick();
+    form->ScrollBar->setValue(0);
+    QCOMPARE(form->SolveResult->text(), QStringLiteral("Niveau résoluble en 2 poussées"));
+    QCOMPARE(form->SolveFigures->text(), shown);
+}
+
+// A run that a newer board supersedes is ended, and its late answer never
+// shows; strokes within the delay start no run at all.
+void SolverTest::supersededRunsAreCancelled()
+{
+    const QString runs = folder.filePath(QStringLiteral("runs"));
+    // Answers "solved" for every board, after a while.
+    UseSolver(FakeSolver("echo \"$$ $*\" >> '" + runs.toUtf8() + "'; sleep \"$(cat '" +
+                         folder.filePath(QStringLiteral("pause")).toUtf8() +
+                         "')\"; echo '  level 0: 1 move (1 push, 0 switches), 5 states, 0 ms: down'"));
+    WriteFile(folder.filePath(QStringLiteral("pause")), "5");
+    form->VerdictDelay = 200;
+    OpenLevels({BoardFrom(OnePush)});
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runs), 5000);
+    // The verdict's runs (not those that ask for the figures after it).
+    const auto verdictRuns = [&runs] {
+        const QStringList lines = QString::fromUtf8(ReadFile(runs)).split('\n', Qt::SkipEmptyParts);
+        return lines.size() - lines.filter(QStringLiteral("--figures")).size();
+    };
+    const qint64 first = ReadFile(runs).trimmed().split(' ').first().toLongLong();
+    QVERIFY(first > 0);
+    WriteFile(folder.filePath(QStringLiteral("pause")), "0.3");
+    // Three strokes in quick succession, then the delay: one more run only,
+    // and the first one ended.
+    for (int column : {3, 4, 5}) QTest::mouseClick(form->Bkg, Qt::LeftButton, {}, CellCentre(column, 8));
+    QCOMPARE(form->SolveResult->text(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(verdictRuns(), 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(first), 0) != 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(form->SolveResult->text(), QStringLiteral("Niveau résoluble en 1 poussée"), 5000);
+    QCOMPARE(verdictRuns(), 2);
+    QCOMPARE(form->SolvedBoard, form->Set.Levels[0]);
+
+    // A quick answer that comes while the board has changed again is kept
+    // for that board but not shown for this one.
+    form->VerdictDelay = 1500;
+    QTest::mouseClick(form->Bkg, Qt::LeftButton, {}, CellCentre(6, 8));  // starts a run 1.5 s later
+    QTRY_VERIFY_WITH_TIMEOUT(form->Solver.Running(), 5000);
+    const TBoard asked = form->Set.Levels[0];
+    QTest::mouseClick(form->Bkg, Qt::LeftButton, {}, CellCentre(7, 8));
+    QTRY_VERIFY_WITH_TIMEOUT(!form->Solver.Running(), 5000);  // the answer came
+    QCOMPARE(form->SolveResult->text(), QString());
+    QCOMPARE(form->SolvedBoard, asked);
+    QTRY_COMPARE_WITH_TIMEOUT(form->SolveResult->text(), QStringLiteral("Niveau résoluble en 1 poussée"), 5000);
+    QCOMPARE(form->SolvedBoard, form->Set.Levels[0]);
+}
+
+// The editor ended by a signal in the middle of a search ends the solver and
+// removes the levels it gave it; one killed outright ends the solver too,
+// and the next editor removes the file left behind.
+void SolverTest::killedEditorLeavesNothing_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGKILL") << int(SIGKILL);
+}
+
+void SolverTest::killedEditorLeavesNothing()
+{
+    QFETCH(int, signal);
+    const QString record = folder.filePath(QStringLiteral("solver"));
+    const QString solver = FakeSolver("for last; do :; done; echo \"$$ $last\" > '" + record.toUtf8() + "'; exec sleep 30");
+    const QString temp = folder.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(temp));
+    const QString set = folder.filePath(QStringLiteral("set.niv"));
+    QVERIFY(WriteFile(set, Bytes(BoardFrom(OnePush))));
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CALBRA_SOLVE"), solver);
+    environment.insert(QStringLiteral("TMPDIR"), temp);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    editor.setProcessEnvironment(environment);
+    editor.start(QStringLiteral(CALBRA_EDITOR_PROGRAM), {set});
+    QTRY_VERIFY_WITH_TIMEOUT(ReadFile(record).contains(' '), 10000);
+    const QList<QByteArray> words = ReadFile(record).trimmed().split(' ');
+    const pid_t solving = pid_t(words[0].toLongLong());
+    const QString levels = QString::fromUtf8(words[1]);
+    QVERIFY(levels.startsWith(temp));
+    QVERIFY(QFile::exists(levels));
+    ::kill(pid_t(editor.processId()), signal);
+    QVERIFY(editor.waitForFinished(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(::kill(solving, 0) != 0, 5000);
+    if (signal != SIGKILL) {
+        QCOMPARE(editor.exitCode(), 128 + signal);
+        QVERIFY(!QFile::exists(levels));
+        return;
+    }
+    QVERIFY(QFile::exists(levels));  // nothing can run in a process killed outright
+    QFile::remove(record);
+    QProcess next;
+    next.setProcessEnvironment(environment);
+    next.start(QStringLiteral(CALBRA_EDITOR_PROGRAM), {set});
+    QTRY_VERIFY_WITH_TIMEOUT(ReadFile(record).contains(' '), 10000);
+    QVERIFY(!QFile::exists(levels));
+    next.kill();
+    next.waitForFinished(5000);
+}
 
 QTEST_MAIN(SolverTest)
 #include "SolverTest.moc"

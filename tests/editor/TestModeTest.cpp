@@ -26,25 +26,43 @@ const QString Open =
     "W . . . . . . . . . . . . . . W"
     "W W W W W W W W W W W W W W W W";
 
+// The ball goes right to the crate, then down through the flame.
+const QString TwoPushes =
+    "W W W W W W W W W W W W W W W W"
+    "W . . . . . . . . . . . . . . W"
+    "W . B . . . . . C . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . F . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W . . . . . . . . . . . . . . W"
+    "W W W W W W W W W W W W W W W W";
+
 }  // namespace
 
 class TestModeTest : public TEditorTest {
     Q_OBJECT
 
 private:
-    // Keys by name: L U R D arrows, S space, E enter, X escape, F2, A a letter.
+    // Keys by name: L U R D arrows, S space, E enter, X escape, F2, A a letter,
+    // BS BackSpace, K the letter U (both take a move back).
     void Press(const QString& keys, QWidget* target)
     {
         static const QHash<QString, Qt::Key> names{
             {"L", Qt::Key_Left}, {"U", Qt::Key_Up},     {"R", Qt::Key_Right}, {"D", Qt::Key_Down},
             {"S", Qt::Key_Space}, {"E", Qt::Key_Return}, {"X", Qt::Key_Escape}, {"F2", Qt::Key_F2},
-            {"A", Qt::Key_A}};
+            {"A", Qt::Key_A},    {"BS", Qt::Key_Backspace}, {"K", Qt::Key_U}};
         for (const QString& key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             QTest::keyClick(target, names.value(key));
         }
     }
 
 private slots:
+    void countSuccessAndUndo_data();
+    void countSuccessAndUndo();
     void init() { StartForm(); }
     void cleanup() { EndForm(); }
 
@@ -407,6 +425,51 @@ private slots:
         QCOMPARE(Bytes(form->TestBoard), QByteArray::fromStdString(slide.resting));
     }
 };
+
+// The test answers: its count of pushes, the success once the last flame is
+// out, and BackSpace or U taking back a slide, a switch or a restart.
+void TestModeTest::countSuccessAndUndo_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("ballCell");
+    QTest::addColumn<int>("crateCell");
+    QTest::addColumn<int>("control");  // 0 ball, 1 crate
+    QTest::addColumn<int>("flames");
+    const int ball = 2 + 16 * 2, crate = 8 + 16 * 2;
+    QTest::newRow("no move yet") << "" << "Poussées : 0" << ball << crate << 0 << 1;
+    QTest::newRow("one push") << "R" << "Poussées : 1" << 7 + 16 * 2 << crate << 0 << 1;
+    QTest::newRow("the last flame goes out") << "R D" << "Niveau réussi en 2 poussées" << 7 + 16 * 10 << crate << 0 << 0;
+    QTest::newRow("BackSpace takes the push back") << "R D BS" << "Poussées : 1" << 7 + 16 * 2 << crate << 0 << 1;
+    QTest::newRow("U takes the push back") << "R D K" << "Poussées : 1" << 7 + 16 * 2 << crate << 0 << 1;
+    QTest::newRow("back to the start") << "R D BS K" << "Poussées : 0" << ball << crate << 0 << 1;
+    QTest::newRow("a push that moves nothing is none") << "L L" << "Poussées : 1" << 1 + 16 * 2 << crate << 0 << 1;
+    QTest::newRow("a switch is no push") << "S R" << "Poussées : 1" << ball << 14 + 16 * 2 << 1 << 1;
+    QTest::newRow("the switch taken back") << "S R BS BS" << "Poussées : 0" << ball << crate << 0 << 1;
+    QTest::newRow("the restart taken back") << "R F2 BS" << "Poussées : 1" << 7 + 16 * 2 << crate << 0 << 1;
+    QTest::newRow("nothing to take back") << "BS K" << "Poussées : 0" << ball << crate << 0 << 1;
+}
+
+void TestModeTest::countSuccessAndUndo()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(int, ballCell);
+    QFETCH(int, crateCell);
+    QFETCH(int, control);
+    QFETCH(int, flames);
+    OpenLevels({BoardFrom(TwoPushes)});
+    QTest::mouseClick(form->Play, Qt::LeftButton);
+    Press(keys, form.get());
+    QCOMPARE(form->SolveResult->text().section(QLatin1Char('\n'), 0, 0), shown);
+    QCOMPARE(int(std::find(form->TestBoard.begin(), form->TestBoard.end(), niv::Ball) - form->TestBoard.begin()), ballCell);
+    QCOMPARE(int(std::find(form->TestBoard.begin(), form->TestBoard.end(), niv::Crate) - form->TestBoard.begin()), crateCell);
+    QCOMPARE(int(std::count(form->TestBoard.begin(), form->TestBoard.end(), niv::Flame)), flames);
+    QCOMPARE(form->Control->Tag, control);
+    QCOMPARE(PictureMismatch(*form, form->TestBoard), QString());
+    QCOMPARE(form->Set.Levels[0], BoardFrom(TwoPushes));  // the set is never played on
+    QVERIFY(!form->Set.Modified);
+}
 
 QTEST_MAIN(TestModeTest)
 #include "TestModeTest.moc"

@@ -39,7 +39,7 @@ struct Table {
     }
 
     // Keys as letters: L U R D pushes (then frames until rest), E switch,
-    // 2 restart, u undo.
+    // 2 restart, u undo, y redo.
     void Play(const std::string& keys)
     {
         for (char key : keys) {
@@ -51,6 +51,7 @@ struct Table {
             case 'E': session.Switch(); break;
             case '2': session.Restart(); break;
             case 'u': session.Undo(); break;
+            case 'y': session.Redo(); break;
             default: ADD_FAILURE() << "unknown key " << key;
             }
             Settle();
@@ -62,6 +63,26 @@ struct Table {
         for (int i = 0; i < 2000 && !session.BestSearchDone(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return session.BestSearchDone();
+    }
+
+    // Frames of the screen (Update) until the condition holds, or false.
+    template <class Condition>
+    bool WaitFor(Condition condition, int milliseconds = 4000)
+    {
+        for (int i = 0; i < milliseconds; ++i) {
+            session.Update();
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    // H, then frames until the hint shows; the hint's state.
+    cPlaySession::eHint AskHint()
+    {
+        session.AskHint();
+        WaitFor([this] { return session.Hint() != cPlaySession::eHint::Thinking; });
+        return session.Hint();
     }
 };
 
@@ -314,4 +335,170 @@ TEST(PlaySession, ALevelLeftMidSearchStopsItsSearchAtOnce)
     // Far under what the searches would have taken; generous for a slow
     // machine, the point is that nothing ran on to its budget.
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+// ---------------------------------------------------------------------------
+// Redo, the hint, the dead end and the steps a kept level is resumed from
+
+namespace {
+
+// The ball must stop against the crate to go down the shaft to the flame;
+// the crate pushed either way can never again stop the ball there.
+const std::string kTrapLevel = BoardText({"################", "#B....C..#######", "#####.##########",
+                                          "#####F##########", "################", "################",
+                                          "################", "################", "################",
+                                          "################", "################", "################"});
+
+} // namespace
+
+TEST(PlaySession, RedoReplaysTheStepsTakenBackUntilANewStepDropsThem)
+{
+    struct Case {
+        const char* name;
+        const char* played;   // keys whose state must come back
+        const char* then;     // undo and redo after them
+        std::size_t redoLeft; // steps redo could still bring back
+    } cases[] = {
+        {"one undo, one redo", "RD", "uy", 0},
+        {"several undos, as many redos", "RDER", "uuuyyy", 0},
+        {"more redos than undos stop at the last step", "RD", "uuyyyy", 0},
+        {"a switch and a restart come back", "RE2", "uuuyyy", 0},
+        {"undo after redo", "RDR", "uyuuyy", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table table(kUndoLevel);
+        table.Play(c.played);
+        const std::string expected = StateOf(table);
+        const std::string steps = table.session.Steps();
+        table.Play(c.then);
+        EXPECT_EQ(StateOf(table), expected);
+        EXPECT_EQ(steps, table.session.Steps());
+        EXPECT_EQ(c.redoLeft, table.session.RedoSize());
+    }
+    // A new slide drops what was taken back; so does a switch; a push
+    // against an obstacle is no step and keeps it.
+    for (const char* newStep : {"L", "E"}) {
+        Table table(kUndoLevel);
+        table.Play("RDuu");
+        ASSERT_EQ(2u, table.session.RedoSize());
+        table.Play(newStep);
+        EXPECT_EQ(0u, table.session.RedoSize()) << newStep;
+        const std::string before = StateOf(table);
+        EXPECT_FALSE(table.session.Redo());
+        EXPECT_EQ(StateOf(table), before);
+    }
+    Table blocked(kUndoLevel);
+    blocked.Play("RDu");
+    blocked.Play("R"); // the ball stands against the wall
+    EXPECT_EQ(1u, blocked.session.RedoSize());
+    EXPECT_FALSE(blocked.session.Sliding());
+}
+
+TEST(PlaySession, HintsFollowedStepByStepSolveTheLevelInTheBestCountAndAreCounted)
+{
+    for (const char* detour : {"", "E", "RL", "ELRE"}) {
+        SCOPED_TRACE(std::string("after '") + detour + "'");
+        Table table(kUndoLevel);
+        ASSERT_TRUE(table.WaitForBestSearch());
+        table.Play(detour);
+        const int before = table.session.MoveCount();
+        int hints = 0, slidesLeft = -1;
+        while (!table.level.IsSolved() && hints < 20) {
+            ASSERT_EQ(cPlaySession::eHint::Step, table.AskHint());
+            const cVerdict step = table.session.HintStep();
+            if (slidesLeft < 0) slidesLeft = step.slidesLeft;
+            // Asked again, the same step and no new count.
+            ASSERT_EQ(cPlaySession::eHint::Step, table.AskHint());
+            EXPECT_EQ(step.direction, table.session.HintStep().direction);
+            EXPECT_EQ(++hints, table.session.HintsUsed());
+            if (step.pushBall != (table.level.ballActive != 0)) table.Play("E");
+            table.Play(std::string(1, "LURD"[static_cast<int>(step.direction)]));
+            EXPECT_EQ(cPlaySession::eHint::Idle, table.session.Hint()) << "a step ends the hint";
+        }
+        EXPECT_TRUE(table.level.IsSolved());
+        EXPECT_EQ(slidesLeft, table.session.MoveCount() - before) << "the fewest slides from where the hints began";
+        if (!*detour) {
+            EXPECT_EQ(table.session.BestCount(), slidesLeft);
+        }
+    }
+}
+
+TEST(PlaySession, ATrapSlideIsADeadEndUntilItIsTakenBack)
+{
+    Table table(kTrapLevel);
+    EXPECT_TRUE(table.WaitFor([&] { return table.session.HintStep().kind == cVerdict::eKind::Solvable; }));
+    EXPECT_FALSE(table.session.DeadEnd());
+    table.Play("ER"); // the crate to the far end: the ball can no longer stop above the shaft
+    EXPECT_TRUE(table.WaitFor([&] { return table.session.DeadEnd(); }));
+    EXPECT_EQ(cPlaySession::eHint::DeadEnd, table.AskHint()) << "nothing to hint";
+    EXPECT_EQ(0, table.session.HintsUsed());
+    table.Play("E");
+    EXPECT_TRUE(table.session.DeadEnd()) << "a switch changes nothing of it";
+    table.Play("u");
+    EXPECT_TRUE(table.session.DeadEnd());
+    table.Play("u");
+    EXPECT_FALSE(table.session.DeadEnd());
+    table.Play("y");
+    EXPECT_TRUE(table.WaitFor([&] { return table.session.DeadEnd(); })) << "redone, the trap again";
+    table.Play("2");
+    EXPECT_FALSE(table.session.DeadEnd()) << "a restart leaves it";
+    // With the warning off, nothing judges the positions: no verdict comes.
+    Table quiet(kTrapLevel);
+    quiet.session.judgeEveryPosition = false;
+    quiet.session.Begin();
+    quiet.Play("ER");
+    EXPECT_FALSE(quiet.WaitFor([&] { return quiet.session.DeadEnd(); }, 200));
+}
+
+TEST(PlaySession, StepsPlayedBackBringThePositionAndTheHistoryBack)
+{
+    const char* const plays[] = {"R", "RDE", "ERu", "RD2L", "RDuuD", "ULEUR"};
+    for (const char* keys : plays) {
+        SCOPED_TRACE(keys);
+        Table left(kUndoLevel);
+        left.Play(keys);
+        const std::string steps = left.session.Steps();
+        Table resumed(kUndoLevel);
+        ASSERT_TRUE(resumed.session.Resume(steps, 3));
+        EXPECT_EQ(StateOf(resumed), StateOf(left));
+        EXPECT_EQ(steps, resumed.session.Steps());
+        EXPECT_EQ(3, resumed.session.HintsUsed());
+        // Undo goes back through every step to the level's start.
+        std::vector<std::string> back, backResumed;
+        while (left.session.Undo()) back.push_back(StateOf(left));
+        while (resumed.session.Undo()) backResumed.push_back(StateOf(resumed));
+        EXPECT_EQ(back, backResumed);
+    }
+    // A slide under way is not kept: the position before it is.
+    Table sliding(kUndoLevel);
+    sliding.Play("D");
+    sliding.session.Push(1, 0);
+    sliding.session.Slide(20);
+    EXPECT_EQ("d", sliding.session.Steps());
+}
+
+TEST(PlaySession, StepsThatDoNotFitTheLevelLeaveItAtItsStart)
+{
+    Table fresh(kUndoLevel);
+    const std::string start = StateOf(fresh);
+    const char* const misfits[] = {
+        "rr",  // the second slide moves nothing
+        "x",   // a restart with nothing played
+        "dq",  // an unknown step
+        "ur" "d" "l" "d" "r" "u" "u", // ends against the board's edge
+    };
+    for (const char* steps : misfits) {
+        SCOPED_TRACE(steps);
+        Table table(kUndoLevel);
+        EXPECT_FALSE(table.session.Resume(steps, 2));
+        EXPECT_EQ(StateOf(table), start);
+        EXPECT_EQ(0u, table.session.HistorySize());
+        EXPECT_EQ(0, table.session.HintsUsed());
+    }
+    // Steps that solve the level are no level in progress.
+    const std::string quick = BoardText({"B.F", "C"});
+    Table solved(quick);
+    EXPECT_FALSE(solved.session.Resume("r", 0));
+    EXPECT_FALSE(solved.level.IsSolved());
 }

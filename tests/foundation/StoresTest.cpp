@@ -173,4 +173,26 @@ TEST(Settings, KeepsResolutionAndReadsOddValues)
               folder.Read("Ini/Options.ini"));
 }
 
+TEST(Settings, DeadEndWarningIsOnUnlessTheFileSaysOffAndIsWrittenOnlyWhenChanged)
+{
+    TempGameFolder folder;
+    const struct {
+        const char* file;
+        bool expected;
+    } cases[] = {{"", true}, {"[Options]\nDeadEndWarning=0\n", false}, {"[options]\ndeadendwarning=1\n", true},
+                 {"[Options]\nDeadEndWarning=x\n", false}, {"[Options]\nDeadEndWarning=7\n", true}};
+    for (const auto& c : cases) {
+        folder.Write("Ini/Options.ini", c.file);
+        EXPECT_EQ(c.expected, ReadDeadEndWarning()) << c.file;
+        EXPECT_EQ(c.expected, cSettings().deadEndWarning) << c.file;
+    }
+    folder.Write("Ini/Options.ini", "[Music]\nVolume=3\n[Sound]\nVolume=4\n");
+    cSettings settings;
+    settings.Save();
+    EXPECT_EQ("[Music]\nVolume=3\n[Sound]\nVolume=4\n", folder.Read("Ini/Options.ini"));
+    settings.deadEndWarning = false;
+    settings.Save();
+    EXPECT_EQ("[Music]\nVolume=3\n[Sound]\nVolume=4\n[Options]\nDeadEndWarning=0\n", folder.Read("Ini/Options.ini"));
+}
+
 } // namespace

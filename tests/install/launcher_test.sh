@@ -124,7 +124,33 @@ PATH="$work/rofs:$PATH" timeout 20 "$prefix/games/calbra" 2>"$work/rofs.err" \
 setup=$(setup_in_game_folder 50)
 [ -n "$setup" ] || fail "the game did not start on a read-only home"
 kill "$setup"
-"$prefix/games/calbra" --help | grep -q -- '--setup' || fail "calbra --help does not tell about --setup"
+# The help read whole (grep -q would end the pipe early and the launcher
+# with it, under pipefail).
+help=$("$prefix/games/calbra" --help)
+grep -q -- '--setup' <<<"$help" || fail "calbra --help does not tell about --setup"
+grep -q -- '--play' <<<"$help" || fail "calbra --help does not tell about --play"
+
+# A level played straight from a set file named from where the player is (the
+# editor's F5 goes through the launcher so): the game gets the file's full
+# path, plays a copy in its Levels folder, and a copy left by a game killed
+# while playing is gone at the next start.
+mkdir -p "$work/mine"
+cp "${sets[0]}" "$work/mine/trial.niv"
+(cd "$work/mine" && exec "$prefix/games/calbra" --play trial.niv --level 1) &
+played=$!
+pids+=($played)
+for _ in $(seq 100); do ls -A "$game/Levels" | grep -q "^\.calbra-play-$played\.niv$" && break; sleep 0.1; done
+ls -A "$game/Levels" | grep -q "^\.calbra-play-$played\.niv$" || fail "calbra --play made no copy of the set"
+tr '\0' ' ' <"/proc/$played/cmdline" | grep -q -- "--play $work/mine/trial.niv --level 1" \
+  || fail "the game was not given the set's full path: $(tr '\0' ' ' <"/proc/$played/cmdline")"
+kill -9 "$played"
+wait "$played" 2>/dev/null || true
+printf '[Options]\nResolution=640x480:0@0\n' > "$game/Ini/Options.ini"
+"$prefix/games/calbra" &
+pids+=($!)
+for _ in $(seq 100); do ls -A "$game/Levels" | grep -q '^\.calbra-play-' || break; sleep 0.1; done
+! ls -A "$game/Levels" | grep -q '^\.calbra-play-' || fail "a killed game's copy of a set stayed in Levels"
+kill "${pids[-1]}"
 
 # Desktop integration: valid entries, icons, the level-set file type.
 for entry in calbra calbra-editor; do

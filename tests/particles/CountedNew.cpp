@@ -2,13 +2,20 @@
 
 #include <cstddef>
 #include <new>
+#include <thread>
 
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 
+namespace {
+// The program's main thread, which draws the frames: set while the program
+// starts, before any other thread exists.
+const std::thread::id countedThread = std::this_thread::get_id();
+} // namespace
+
 void Count()
 {
-    if (counting.load(std::memory_order_relaxed))
+    if (counting.load(std::memory_order_relaxed) && std::this_thread::get_id() == countedThread)
         allocations.fetch_add(1, std::memory_order_relaxed);
 }
 

@@ -1,6 +1,8 @@
 // Counting allocations in the allocation tests: a program that links
 // CountedNew.cpp has its global operator new and delete replaced, and every
-// operator new made while `counting` is on adds one to `allocations`.
+// operator new made on the main thread (the one that draws the frames)
+// while `counting` is on adds one to `allocations`; workers that search
+// beside the frames (the solver's) allocate for themselves.
 // Count() lets the program's own replacements (of malloc, say) count too.
 // Each such test is a program of its own: the replacements reach every
 // library the program loads.

@@ -1,5 +1,7 @@
 #include "GameFixture.h"
 
+#include "KeptLevel.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -38,6 +40,11 @@ std::unique_ptr<cGame> GameTest::Start(const std::string& set, int level)
 
 void GameTest::Frame(cGame& game, std::uint32_t ms)
 {
+    // The solver's word on the position at rest comes as if at once, so
+    // that what a frame shows (the dead-end line, a hint) does not depend
+    // on how fast the worker ran.
+    for (int i = 0; i < 2000 && game.session.VerdictPending(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ClockAdvance(ms);
     game.Draw();
 }
@@ -91,6 +98,9 @@ std::unique_ptr<cGame> GameTest::StartAfresh(const std::string& set)
     GlTestContext::Reset();
     SetScreenGlState();
     OnReshape(GlTestContext::Width(), GlTestContext::Height());
+    // A run before this one left its level in progress, which would come
+    // back: this run begins at the level's start.
+    ResetKeptLevels();
     auto game = Start(set);
     EXPECT_TRUE(WaitForBestSearch(*game));
     return game;

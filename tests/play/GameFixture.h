@@ -42,7 +42,8 @@ protected:
     // The screen as the switcher builds it, with the sound volume 1.
     std::unique_ptr<cGame> Start(const std::string& set, int level = 0);
 
-    // One frame that took ms milliseconds.
+    // One frame that took ms milliseconds, once the solver has judged the
+    // position at rest (for up to ten seconds).
     static void Frame(cGame& game, std::uint32_t ms);
     // Frames of ms milliseconds until the moving piece rests (at most 500).
     static void Settle(cGame& game, std::uint32_t ms = 15);
@@ -54,7 +55,7 @@ protected:
     // other not. True when it ended.
     static bool WaitForBestSearch(const cGame& game);
     // The screen on a fresh context, with the clock frozen at kStartClock,
-    // once its search has ended: two runs compared frame by frame begin
-    // alike.
+    // at the level's start (no level in progress kept) and once its search
+    // has ended: two runs compared frame by frame begin alike.
     std::unique_ptr<cGame> StartAfresh(const std::string& set);
 };

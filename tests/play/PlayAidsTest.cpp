@@ -1,7 +1,9 @@
-// What helps the player on the playing screen: undo, the move count and the
-// best count, the ring under the active piece, the large "Level N" at a
-// level's start, the bursts where flames go out, and flames that stand out
-// from every floor the game ships.
+// What helps the player on the playing screen: undo and redo, the move count
+// and the best count, the ring under the active piece, the large "Level N"
+// at a level's start, the bursts where flames go out, flames that stand out
+// from every floor the game ships, the hint's arrow and the dead-end line,
+// the records and the line over the next level's banner, the level left
+// unsolved brought back, and skipping a level.
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
@@ -10,13 +12,17 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "BoardText.h"
 #include "Clock.h"
 #include "Font.h"
 #include "GameFixture.h"
 #include "GlTestContext.h"
+#include "KeptLevel.h"
 #include "Keys.h"
+#include "Progress.h"
+#include "Records.h"
 #include "ParticleSystem.h"
 #include "Solver.h"
 
@@ -38,7 +44,8 @@ std::string StateOf(const cGame& game)
     return out.str();
 }
 
-// Keys as letters: L U R D arrows, E Enter, 2 F2, then frames until rest.
+// Keys as letters: L U R D arrows, E Enter, 2 F2, u undo, y redo, H hint,
+// N skip, then frames until rest.
 void Play(cGame& game, const std::string& keys)
 {
     for (char key : keys) {
@@ -49,6 +56,10 @@ void Play(cGame& game, const std::string& keys)
         case 'D': game.SpecialKey(GLUT_KEY_DOWN, 0, 0); break;
         case 'E': game.Keyboard(keys::Enter, 0, 0); break;
         case '2': game.SpecialKey(GLUT_KEY_F2, 0, 0); break;
+        case 'u': game.Keyboard(keys::BackSpace, 0, 0); break;
+        case 'y': game.Keyboard('y', 0, 0); break;
+        case 'H': game.Keyboard('h', 0, 0); break;
+        case 'N': game.Keyboard('n', 0, 0); break;
         default: ADD_FAILURE() << "unknown key " << key;
         }
         for (int i = 0; i < 500 && game.moving; ++i) {
@@ -376,3 +387,263 @@ TEST_P(FlameOnFloor, StandsOutBrighterAndWarmerThanTheFloor)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFloor, FlameOnFloor, ::testing::Range(0, 6));
+
+// ---------------------------------------------------------------------------
+// Redo, the hint, the dead end
+
+namespace {
+
+// The ball must stop against the crate to go down the shaft to the flame;
+// the crate pushed either way can never again stop the ball there.
+const std::string kTrapLevel = BoardText({"################", "#B....C..#######", "#####.##########",
+                                          "#####F##########", "################", "################",
+                                          "################", "################", "################",
+                                          "################", "################", "################"});
+
+class PlayAidsTest : public GameTest {
+protected:
+    // A dark board: floors and walls, under which the aids show.
+    void DarkBoard() const
+    {
+        // Glyphs overlap where they are full squares: a grey that adds up
+        // without saturating.
+        WritePicture("Font.jpg", 100, 100, 100);
+        for (int n = 0; n < 6; ++n) WritePicture("Floor" + std::to_string(n) + ".jpg", 30, 30, 30);
+        for (int n = 0; n < 8; ++n) WritePicture("Wall" + std::to_string(n) + ".jpg", 30, 30, 30);
+        WritePicture("Smoke.jpg", 255, 255, 255);
+    }
+
+    // Frames of 15 ms (each waits for the solver's answer first).
+    static void Frames(cGame& game, int count)
+    {
+        for (int i = 0; i < count; ++i) Frame(game, 15);
+    }
+
+    // The colour of the bottom line's middle; with a font picture that is
+    // a full square the text is solid there.
+    static std::vector<int> BottomLine()
+    {
+        return PixelAt(GlTestContext::Width() / 2, static_cast<int>(GlTestContext::Width() * 0.05 * 0.9));
+    }
+};
+
+} // namespace
+
+TEST_F(PlayAidsTest, YAndCtrlYRedoWhatUndoTookBack)
+{
+    WriteSet("Redo", {kUndoLevel});
+    auto game = Start("Redo");
+    Play(*game, "RDE");
+    const std::string played = StateOf(*game);
+    for (unsigned char redo : {static_cast<unsigned char>('y'), static_cast<unsigned char>('Y'), keys::CtrlY}) {
+        SCOPED_TRACE(int(redo));
+        Play(*game, "uuu");
+        AudioLog::Clear();
+        for (int i = 0; i < 3; ++i) game->Keyboard(redo, 0, 0);
+        EXPECT_EQ(StateOf(*game), played);
+        EXPECT_EQ(AudioLog::Count(AudioOp::Play, kChangeSound), 3);
+        game->Keyboard(redo, 0, 0);
+        EXPECT_EQ(AudioLog::Count(AudioOp::Play, kChangeSound), 3) << "nothing more to redo, no sound";
+    }
+}
+
+TEST_F(PlayAidsTest, TheHintIsAnArrowOnTheFloorFromThePieceInTheDirectionToPush)
+{
+    DarkBoard();
+    // The shortest way: the ball right, stopped by the crate, then down.
+    WriteSet("Hint", {BoardText({"................", "................", "..B.........C...", "................",
+                                 "...........F...."})});
+    auto game = Start("Hint");
+    game->Keyboard('7', 0, 0);
+    Frames(*game, 100); // the top view settles
+    // Ahead of the ball (to its right), behind it, and the bottom line.
+    const auto ahead = [&] { return PixelOf(game->camera, 3.6, 0.0, 2.5); };
+    const auto behind = [&] { return PixelOf(game->camera, 1.2, 0.0, 2.5); };
+    EXPECT_LT(ahead()[1], 60) << "bare floor before the hint";
+    EXPECT_LT(BottomLine()[1], 60);
+    Play(*game, "H");
+    Frames(*game, 2);
+    ASSERT_EQ(game->session.Hint(), cPlaySession::eHint::Step);
+    const auto arrow = ahead();
+    EXPECT_GT(arrow[1], 150) << "green ahead of the ball";
+    EXPECT_LT(arrow[0], arrow[1] - 60);
+    EXPECT_LT(behind()[1], 60) << "and nothing behind it";
+    EXPECT_GT(BottomLine()[1], 150) << "the step in words, in the hint's green";
+    EXPECT_EQ(game->session.HintsUsed(), 1);
+    // Asked again: the same, counted once.
+    Play(*game, "H");
+    Frames(*game, 2);
+    EXPECT_GT(ahead()[1], 150);
+    EXPECT_EQ(game->session.HintsUsed(), 1);
+    // It goes with the next move.
+    Play(*game, "R");
+    Frames(*game, 2);
+    EXPECT_EQ(game->session.Hint(), cPlaySession::eHint::Idle);
+    EXPECT_LT(ahead()[1], 60) << "no arrow where it was";
+    EXPECT_LT(BottomLine()[1], 60);
+}
+
+TEST_F(PlayAidsTest, ASlideIntoADeadEndIsSaidInOneLineUntilItIsTakenBack)
+{
+    DarkBoard();
+    WriteSet("Trap", {kTrapLevel});
+    for (const bool warning : {true, false}) {
+        SCOPED_TRACE(warning ? "warning on" : "warning off");
+        folder.Write("Ini/Options.ini", warning ? "" : "[Options]\nDeadEndWarning=0\n");
+        ResetKeptLevels();
+        auto game = Start("Trap");
+        game->Keyboard('7', 0, 0);
+        Frames(*game, 100); // the top view settles
+        EXPECT_LT(BottomLine()[0], 60);
+        Play(*game, "ER"); // the crate away from the shaft
+        // Within half a second of the stop (the fixture's frames wait for
+        // the solver, which needs a few milliseconds here).
+        Frames(*game, 1);
+        const auto line = BottomLine();
+        if (warning) {
+            EXPECT_GT(line[0], 150) << "amber";
+            EXPECT_GT(line[1], 100);
+            EXPECT_LT(line[2], line[0] - 60);
+        } else {
+            EXPECT_LT(line[0], 60) << "nothing said";
+        }
+        // The ball slides on in the dead end: still said.
+        Play(*game, "ER");
+        Frames(*game, 1);
+        EXPECT_EQ(BottomLine()[0] > 150, warning);
+        Play(*game, "uu");
+        Frames(*game, 1);
+        EXPECT_EQ(BottomLine()[0] > 150, warning) << "back on the crate's slide: the trap is still set";
+        Play(*game, "u");
+        Frames(*game, 1);
+        EXPECT_LT(BottomLine()[0], 60) << "taken back: gone";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The level in progress, records, skipping
+
+TEST_F(PlayAidsTest, ALevelLeftUnsolvedComesBackAsItWasWithItsUndo)
+{
+    const std::string other = BoardText({"B.F.............", "C..............."});
+    WriteSet("Kept", {other, kUndoLevel});
+    std::string left;
+    {
+        auto game = Start("Kept", 1);
+        Play(*game, "DEULR");
+        Play(*game, "H");
+        Frames(*game, 2);
+        left = StateOf(*game);
+    }
+    // Left with Escape (the screen is destroyed): back at level 1.
+    {
+        auto game = Start("Kept", 1);
+        EXPECT_EQ(StateOf(*game), left);
+        EXPECT_EQ(game->session.HintsUsed(), 1);
+        int steps = 0;
+        while (game->Undo()) ++steps;
+        EXPECT_EQ(steps, 4) << "every step back to the level's start (a push against an obstacle is none)";
+        Play(*game, "yyyy");
+        EXPECT_EQ(StateOf(*game), left);
+        game->Keyboard(keys::Escape, 0, 0);
+    }
+    // Restarted and left at its start: it starts fresh.
+    {
+        auto game = Start("Kept", 1);
+        Play(*game, "2");
+    }
+    {
+        auto game = Start("Kept", 1);
+        EXPECT_EQ(game->session.HistorySize(), 0u) << "restarted, it starts fresh";
+        Play(*game, "DEULR");
+    }
+    // Another level of the set started: it starts fresh, and leaving it
+    // keeps that one instead.
+    {
+        auto game = Start("Kept", 0);
+        EXPECT_EQ(game->session.HistorySize(), 0u);
+        Play(*game, "D");
+    }
+    {
+        auto game = Start("Kept", 1);
+        EXPECT_EQ(game->session.HistorySize(), 0u) << "one level kept per set";
+        Play(*game, "DE");
+    }
+    // The set's level changed since: the kept play does not fit it.
+    WriteSet("Kept", {other, BoardText({".B..F.F.W.......", "................", ".C.............F"})});
+    {
+        auto game = Start("Kept", 1);
+        EXPECT_EQ(game->session.HistorySize(), 0u);
+        EXPECT_EQ(game->ballPos.x, 1.0f);
+        EXPECT_EQ(game->ballPos.y, 0.0f);
+    }
+    // Solved, a level starts fresh.
+    {
+        auto game = Start("Kept", 0);
+        Play(*game, "ED");
+    }
+    {
+        auto game = Start("Kept", 0);
+        ASSERT_EQ(game->session.HistorySize(), 2u);
+        Play(*game, "uuR");
+        EXPECT_EQ(game->levelIndex, 1);
+    }
+    cKeptLevel kept;
+    EXPECT_FALSE(ReadKeptLevel("Kept", kept)) << "left at the next level's start: nothing to keep";
+}
+
+TEST_F(PlayAidsTest, ASolvedLevelIsRecordedAndSaysHowItWentOverTheNextBanner)
+{
+    const std::string quick = BoardText({"B.F.............", "................", "C..............."});
+    WriteSet("Rec", {quick, quick, quick});
+    struct Solve {
+        const char* keys;
+        const char* line;
+        int fewest;
+    } solves[] = {
+        {"DUR", "Solved in 3 moves, best 1", 3},
+        {"DUDUR", "Solved in 5 moves, best 1", 3},
+        {"HR", "Solved in 1 move, best 1, 1 hint - New record", 1},
+    };
+    for (const Solve& solve : solves) {
+        SCOPED_TRACE(solve.keys);
+        auto game = Start("Rec");
+        ASSERT_TRUE(WaitForBestSearch(*game));
+        Play(*game, solve.keys);
+        ASSERT_EQ(game->levelIndex, 1) << "the next level is up at once";
+        EXPECT_STREQ(game->solvedLine, solve.line);
+        const cLevelRecord record = ReadLevelRecord("Rec", 0);
+        EXPECT_TRUE(record.solved);
+        EXPECT_EQ(record.fewestMoves, solve.fewest);
+        EXPECT_TRUE(record.withoutHints) << "the first two used none";
+    }
+    EXPECT_FALSE(ReadLevelRecord("Rec", 1).solved);
+}
+
+TEST_F(PlayAidsTest, NSkipsToTheNextLevelWhichCountsAsReachedButNeverCompletesTheSet)
+{
+    const std::string quick = BoardText({"B.F.............", "C..............."});
+    const std::string noCrate = BoardText({"B.F............."});
+    WriteSet("Skip", {kUndoLevel, quick, noCrate});
+    {
+        auto game = Start("Skip");
+        AudioLog::Clear();
+        Play(*game, "N");
+        EXPECT_EQ(game->levelIndex, 1);
+        EXPECT_EQ(AudioLog::Count(AudioOp::Play, kApplauseSound), 0) << "no applause for a skip";
+        EXPECT_STREQ(game->solvedLine, "Level 0 skipped");
+        // Level 2 cannot be played: level 1 is the last, and is not skipped.
+        Play(*game, "N");
+        EXPECT_EQ(game->levelIndex, 1);
+        EXPECT_FALSE(game->finished);
+        EXPECT_FALSE(game->setCompleted);
+        EXPECT_NE(game->notice, nullptr);
+    }
+    EXPECT_EQ(ReadMaxLevel("Skip"), 1) << "reached";
+    EXPECT_FALSE(ReadLevelRecord("Skip", 0).solved) << "not solved";
+    // Solving the last level completes the set as before.
+    auto game = Start("Skip", 1);
+    Play(*game, "R");
+    EXPECT_TRUE(game->finished);
+    EXPECT_TRUE(game->setCompleted);
+}

@@ -6,6 +6,7 @@
 #include <GL/freeglut.h>
 
 #include "GameFixture.h"
+#include "KeptLevel.h"
 
 namespace {
 
@@ -56,6 +57,8 @@ TEST_F(GameTest, AClickInLineWithTheActivePiecePushesItAndOneOnTheOtherPieceSwit
     for (int cameraKey : {'1', '5', '7'}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.where) + ", camera " + static_cast<char>(cameraKey));
+            // Each case from the level's start: the case before kept its level.
+            ResetKeptLevels();
             auto game = Start("Mouse");
             game->Keyboard(static_cast<unsigned char>(cameraKey), 0, 0);
             Settle(*game, 1000); // the camera has reached its place
@@ -70,6 +73,8 @@ TEST_F(GameTest, AClickInLineWithTheActivePiecePushesItAndOneOnTheOtherPieceSwit
     }
 
     // The pushed ball slides by the rules, to the wall, as the arrow key would.
+    // (The screen opens on the camera chosen last, 7 above: camera 1 again.)
+    folder.Write("Ini/Options.ini", "[Options]\nCamera=1\n");
     auto game = Start("Mouse");
     Settle(*game, 1000);
     game->Mouse(ClickOn(game->camera, 5.5, 0.0, 5.5));

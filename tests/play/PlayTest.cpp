@@ -299,6 +299,7 @@ TEST_F(GameTest, ALevelWithoutFlamesIsPassedAtItsFirstFrameWithApplause)
     EXPECT_EQ(game->levelIndex, 1);
     EXPECT_EQ(Plays(kApplauseSound), 1);
     EXPECT_FALSE(game->finished);
+    EXPECT_STREQ(game->solvedLine, "") << "nothing said of a level not played";
 }
 
 TEST_F(GameTest, EscapeRecordsTheLevelLeftAndKeepsAHigherMaximum)
@@ -379,4 +380,39 @@ TEST_F(GameTest, LevelsWithoutBothPiecesArePassedOver)
     EXPECT_FALSE(game->setCompleted);
     game.reset();
     EXPECT_EQ(folder.Read("Ini/Niveaux.ini").find("[Empty]"), std::string::npos);
+}
+
+// The camera chosen with a digit stays for the next level, for the next set
+// and for the next run of the game, which finds it in Ini/Options.ini beside
+// the volumes; a first start, without the file, shows camera 1.
+TEST_F(GameTest, TheChosenCameraIsKeptForTheNextLevelSetAndRun)
+{
+    WriteSet("Road", RoadSet());
+    WriteSet("Calm", {BoardText({"B.C.F..........."})});
+    auto game = Start("Road", 1);
+    EXPECT_EQ(game->camera.mode, 1);
+    EXPECT_FLOAT_EQ(game->camera.eye[1], 12.0f);
+    folder.Write("Ini/Options.ini", "[Music]\nVolume=4\n");
+    game->Keyboard('7', 0, 0);
+    Push(*game, GLUT_KEY_DOWN); // puts out level 1's only flame
+    Frame(*game, 15);
+    ASSERT_EQ(game->levelIndex, 2);
+    EXPECT_EQ(game->camera.mode, 7);
+    game.reset();
+
+    const std::string options = folder.Read("Ini/Options.ini");
+    EXPECT_NE(options.find("[Options]\nCamera=7"), std::string::npos) << options;
+    EXPECT_NE(options.find("Volume=4"), std::string::npos) << options;
+    // Another set, as after leaving this one or starting the game again.
+    game = Start("Calm");
+    EXPECT_EQ(game->camera.mode, 7);
+    EXPECT_FLOAT_EQ(game->camera.eye[1], 17.0f);
+    EXPECT_FLOAT_EQ(game->camera.center[2], 5.9f);
+    game->Keyboard('5', 0, 0);
+    game.reset();
+    EXPECT_EQ(Start("Calm")->camera.mode, 5);
+
+    // Anything but a camera's digit in the file gives camera 1.
+    folder.Write("Ini/Options.ini", "[Options]\nCamera=9\n");
+    EXPECT_EQ(Start("Calm")->camera.mode, 1);
 }

@@ -713,3 +713,78 @@ INSTANTIATE_TEST_SUITE_P(Cameras, BackdropAroundBoard, ::testing::Values(0, 1, 2
                              return info.param == 0 ? std::string("EyeLowOverTheBoard")
                                                     : "Camera" + std::to_string(info.param);
                          });
+
+// The ball behind a wall, seen from the default height: where the wall's top
+// stands in front of the ball's lower part, that part shows through it in
+// the ball's colour; without the wall the same pixel is the ball itself, and
+// the wall beside the ball keeps its own colour.
+TEST_F(GameTest, APieceBehindAWallShowsThroughIt)
+{
+    for (int n = 0; n < 8; ++n)
+        WritePicture("Wall" + std::to_string(n) + ".jpg", 20, 40, 230);
+    for (int n = 0; n < 4; ++n) {
+        WritePicture("Ball" + std::to_string(n) + ".jpg", 240, 30, 20);
+        WritePicture("Cube" + std::to_string(n) + ".jpg", 30, 230, 30);
+    }
+    const std::vector<std::string> rows = {"F...............", "................", "................",
+                                           "................", "................", "........B.......",
+                                           "........W.....C.", "................"};
+    std::vector<std::string> open = rows;
+    open[6][8] = '.';
+    WriteSet("Behind", {BoardText(rows), BoardText(open)});
+    for (const bool wall : {true, false}) {
+        SCOPED_TRACE(wall ? "behind the wall" : "in the open");
+        auto game = Start("Behind", wall ? 0 : 1);
+        game->Keyboard('4', 0, 0);
+        Frame(*game, 2000); // past the large "Level N"
+        // The ball's near lower part; from the camera the wall's top lies in front of it.
+        const std::vector<int> hidden = PixelOf(game->camera, 8.5, 0.25, 5.93);
+        EXPECT_GT(hidden[0], 120) << "the ball's red";
+        EXPECT_LT(hidden[2], 120);
+        if (wall) {
+            EXPECT_GT(hidden[2], 40) << "mixed over the wall's blue";
+            const std::vector<int> beside = PixelOf(game->camera, 8.1, 0.5, 6.9);
+            ExpectColour(beside, 20, 40, 230, "the wall in front of the floor");
+        }
+    }
+}
+
+// The corner text stands on a dark backing, so that it reads on a white sky;
+// in the top view it is set smaller, above the board's far edge, where the
+// board (a grey floor here) shows neither the text nor its backing.
+TEST_F(GameTest, TheCornerTextHasABackingAndStaysOffTheBoardFromTheTop)
+{
+    for (const char* face : {"left.jpg", "right.jpg", "down.jpg", "front.jpg"})
+        WritePicture(face, 255, 255, 255);
+    for (int n = 0; n < 6; ++n)
+        WritePicture("Floor" + std::to_string(n) + ".jpg", 128, 128, 128);
+    WriteSet("Corner", {BoardText({"................", "................", "................", "................",
+                                   "................", "................", "................", "................",
+                                   "................", "................", "........B.......", "C..............F"})});
+    auto game = Start("Corner");
+    const int w = GlTestContext::Width(), h = GlTestContext::Height();
+    const float S = w * 0.05f;
+    for (int mode : {4, 7}) {
+        SCOPED_TRACE(mode);
+        game->Keyboard(static_cast<unsigned char>('0' + mode), 0, 0);
+        Frame(*game, 2000); // the camera there, the large "Level N" gone
+        const float size = mode == 7 ? S * 0.55f : S;
+        const int y = static_cast<int>(mode == 7 ? h - S * 0.1f - size * 0.5f : h - S);
+        // Just left of the first glyph: the backing, dark on the white sky.
+        const std::vector<int> backing = PixelAt(static_cast<int>(S * 0.5f - size * 0.1f), y);
+        EXPECT_LT(backing[0], 130);
+        EXPECT_GT(PixelAt(w / 2, h - 2)[0], 230) << "the white sky elsewhere";
+        if (mode != 7)
+            continue;
+        // Below the board's far edge the floor's grey, untouched, under
+        // the whole width of the text.
+        const auto corner = OnScreen(game->camera, 0.0, 0.0, 0.0);
+        const int edge = corner[1];
+        ASSERT_LT(edge, h - 10);
+        for (int x = corner[0] + 3; x < w / 2; x += 3)
+            for (int row = edge - 3; row > edge - 12; --row) {
+                const std::vector<int> p = PixelAt(x, row);
+                ASSERT_NEAR(p[0], 128, 12) << x << "," << row;
+            }
+    }
+}

@@ -1,6 +1,7 @@
 // The congratulations: a cannon shot with every burst, the lighting and
 // darkening toggles of each place, the blend function given back to the next
-// screen, the picture's Latin-1 name, and Escape as the only way out.
+// screen, the picture's Latin-1 name, darkened places that come back, and
+// Escape, Enter and Space as the ways out.
 #include <GL/freeglut.h>
 
 #include <cmath>
@@ -88,16 +89,70 @@ TEST_F(CongratulationsTest, GivesTheNextScreenTheAdditiveBlendFunction)
     EXPECT_EQ(BlendDestination(), GL_ONE);
 }
 
-TEST_F(CongratulationsTest, LeavesOnlyOnEscape)
+TEST_F(CongratulationsTest, LeavesOnEscapeEnterAndSpaceOnly)
 {
+    for (unsigned char leave : {27, 13, 32}) {
+        cCongratulations screen(device, 1.0f);
+        for (unsigned char key : std::initializer_list<unsigned char>{'q', 'y', 8, 9})
+            screen.Keyboard(key, 0, 0);
+        for (int special : {GLUT_KEY_LEFT, GLUT_KEY_RIGHT, GLUT_KEY_UP, GLUT_KEY_DOWN})
+            screen.SpecialKey(special, 0, 0);
+        EXPECT_FALSE(screen.finished);
+        screen.Keyboard(leave, 0, 0);
+        EXPECT_TRUE(screen.finished) << int(leave);
+    }
+}
+
+// Every burst darkens, over a grey window: a place a burst left a second
+// ago is back near the grey it had, however many bursts went off there
+// before (without the way back the places pile up into black blots).
+TEST_F(CongratulationsTest, DarkenedPlacesComeBackInsteadOfPilingUpIntoBlots)
+{
+    folder.Write("Ini/Congratulations.ini",
+                 Effect("Explosion", "pos.y=0\nduration=20\nlifeMin=300\nlifeMax=300\nstartSizeMin=0.25\n"
+                                     "startSizeMax=0.25\nendSizeMin=0.25\nendSizeMax=0.25\n"
+                                     "startColorMin.r=0.6\nstartColorMin.g=0.6\nstartColorMin.b=0.6\n"
+                                     "startColorMax.r=0.6\nstartColorMax.g=0.6\nstartColorMax.b=0.6\n"
+                                     "endColorMin.r=0.6\nendColorMin.g=0.6\nendColorMin.b=0.6\n"
+                                     "endColorMax.r=0.6\nendColorMax.g=0.6\nendColorMax.b=0.6\n"));
+    glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    const int w = GlTestContext::Width(), h = GlTestContext::Height();
+    const double unit = h / 2 / (3.0 * std::tan(22.5 * 3.14159265358979 / 180.0));
+    // The two places beside the picture (the middle one lies on it).
+    const int places[2][2] = {{static_cast<int>(w / 2 + 0.9 * unit), h / 2}, {static_cast<int>(w / 2 - 0.9 * unit), h / 2}};
+    const int background = PixelAt(places[0][0], places[0][1])[0];
+    ASSERT_NEAR(background, 128, 3);
+
     cCongratulations screen(device, 1.0f);
-    for (unsigned char key : std::initializer_list<unsigned char>{13, 32, 'q', 'y', 8})
-        screen.Keyboard(key, 0, 0);
-    for (int special : {GLUT_KEY_LEFT, GLUT_KEY_RIGHT, GLUT_KEY_UP, GLUT_KEY_DOWN})
-        screen.SpecialKey(special, 0, 0);
-    EXPECT_FALSE(screen.finished);
-    screen.Keyboard(27, 0, 0);
-    EXPECT_TRUE(screen.finished);
+    std::uint32_t lastBurst[3] = {0, 0, 0};
+    int darkenedThere[3] = {0, 0, 0};
+    int checked = 0;
+    for (std::uint32_t ms = 16; ms <= 20000; ms += 16) {
+        const bool wasActive = screen.explosion->IsActive();
+        for (std::uint16_t& toggle : screen.blendToggles)
+            toggle = 1; // the next burst flips it to 0: it darkens
+        ClockFreeze(kStartClock + ms);
+        screen.Draw();
+        const int r = PlaceOf(screen.explosion->pos.x);
+        if (!wasActive) {
+            ASSERT_EQ(BlendDestination(), GL_ONE_MINUS_SRC_COLOR);
+            ++darkenedThere[r];
+        }
+        lastBurst[r] = ms;
+        for (int p : {0, 2}) {
+            if (darkenedThere[p] < 2 || ms - lastBurst[p] < 1000)
+                continue;
+            ++checked;
+            const int value = PixelAt(places[p / 2][0], places[p / 2][1])[0];
+            ASSERT_GE(value, background * 6 / 10) << "place " << p << " after " << darkenedThere[p] << " bursts, "
+                                                  << ms << " ms";
+        }
+    }
+    EXPECT_GT(checked, 50);
+    EXPECT_GT(darkenedThere[0], 3);
+    EXPECT_GT(darkenedThere[2], 3);
 }
 
 TEST_F(CongratulationsTest, ShowsThePictureStoredUnderItsUtf8Name)

@@ -3,10 +3,12 @@
 // chooser's bounds and sounds, and what is written to the progress file.
 #include <GL/freeglut.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "Clock.h"
 #include "GameChoice.h"
+#include "GlTestContext.h"
 #include "Progress.h"
 #include "ScreenFixture.h"
 
@@ -330,4 +332,110 @@ TEST_F(GameChoiceTest, FindsSetsWhateverTheCaseOfTheExtension)
     EXPECT_EQ(choice.setName, "B");
     Step(choice, GLUT_KEY_RIGHT);
     EXPECT_EQ(choice.setName, "A");
+}
+
+TEST_F(GameChoiceTest, CountsEachSetsSolvedLevelsAndMarksASetSolvedWhole)
+{
+    for (const char* name : {"A.niv", "B.niv", "C.niv"})
+        WriteSet(name, 192 * 3);
+    // B's level 5 lies beyond the set: it does not count.
+    folder.Write("Ini/Records.ini", "[A]\nLevel0=4 1\nLevel2=9 0\n[B]\nLevel5=3 1\n[C]\nLevel0=1 1\nLevel1=2 0\n"
+                                    "Level2=7 1\n");
+    WriteProgress("[:LastLevel]\nName=A\n[A]\nMax=2\nNb=0\n");
+    cGameChoice choice(device, 1.0f);
+    EXPECT_EQ(choice.solvedLabel, "2 of 3 solved");
+    EXPECT_FALSE(choice.solvedWhole);
+    Step(choice, GLUT_KEY_RIGHT);
+    EXPECT_EQ(choice.setName, "B");
+    EXPECT_EQ(choice.solvedLabel, "") << "nothing said of a set without a solved level";
+    Step(choice, GLUT_KEY_RIGHT);
+    EXPECT_EQ(choice.solvedLabel, "All 3 solved");
+    EXPECT_TRUE(choice.solvedWhole);
+    // The chooser of A says which of its levels are solved, with the record.
+    Step(choice, GLUT_KEY_RIGHT);
+    ASSERT_EQ(choice.setName, "A");
+    choice.Keyboard(13, 0, 0);
+    ASSERT_EQ(choice.levelIndex, 0);
+    ASSERT_EQ(choice.records.size(), 3u);
+    EXPECT_TRUE(choice.records[0].solved);
+    EXPECT_EQ(choice.records[0].fewestMoves, 4);
+    EXPECT_FALSE(choice.records[1].solved);
+    EXPECT_EQ(choice.records[2].fewestMoves, 9);
+}
+
+// The set's name, turned 30 degrees, is shown whole: a name of up to 32
+// characters is set smaller until it fits between the two arrows, so that no
+// end of it runs off the window or under an arrow. Without the font picture
+// each glyph is a plain square of the name's red, on a black background.
+TEST_F(GameChoiceTest, ShowsLongSetNamesWholeBetweenTheArrows)
+{
+    for (const char* picture : {"Mousse.jpg", "ChoixPartie.jpg", "LeftArrow.jpg", "RightArrow.jpg"})
+        WritePicture(picture, 0, 0, 0);
+    const int w = GlTestContext::Width(), h = GlTestContext::Height();
+    const double unit = h / 2 / (4.375 * std::tan(22.5 * 3.14159265358979 / 180.0)); // pixels per unit
+    for (const std::string name : {"7 Point of No Return", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", "Essai"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all("Levels");
+        WriteSet(name + ".niv", 192 * 3);
+        cGameChoice choice(device, 1.0f);
+        ASSERT_EQ(choice.setName, name);
+        FrameAt(choice, kStartClock);
+        const std::vector<unsigned char> pixels = GlTestContext::ReadPixels(0, 0, w, h);
+        int left = w, right = -1, bottom = h, top = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned char* p = &pixels[3 * (y * w + x)];
+                if (p[0] > 150 && p[1] < 120)
+                    left = std::min(left, x), right = std::max(right, x), bottom = std::min(bottom, y),
+                    top = std::max(top, y);
+            }
+        ASSERT_GE(right, 0) << "no name drawn";
+        // Nothing at the window's edges; both ends between the arrows (whose
+        // inner edges lie 1.525 units from the middle).
+        EXPECT_GT(left, 2);
+        EXPECT_LT(right, w - 3);
+        EXPECT_GT(bottom, 2);
+        EXPECT_LT(top, h - 3);
+        EXPECT_GT(left, w / 2 - 1.525 * unit);
+        EXPECT_LT(right, w / 2 + 1.525 * unit);
+    }
+}
+
+// The chooser's panel hides the set's name where it passes behind it: the
+// number and the heading stand on the panel alone, in their own colours.
+TEST_F(GameChoiceTest, TheChoosersPanelHidesTheNameBehindIt)
+{
+    for (const char* picture : {"Mousse.jpg", "ChoixPartie.jpg", "LeftArrow.jpg", "RightArrow.jpg"})
+        WritePicture(picture, 0, 0, 0);
+    WritePicture("Niveau.jpg", 40, 200, 40);
+    WriteSet("ABCDEFGHIJKLMNOPQRST.niv", 192 * 3);
+    WriteProgress("[ABCDEFGHIJKLMNOPQRST]\nMax=2\nNb=1\n");
+    const int w = GlTestContext::Width(), h = GlTestContext::Height();
+    const double unit = h / 2 / (4.375 * std::tan(22.5 * 3.14159265358979 / 180.0));
+    // A point on the name's middle line, 0.9 along it from the middle: inside
+    // the panel, right of the heading, above the arrows.
+    const float size = cGameChoice::NameSize(20);
+    const double sin30 = 0.5, cos30 = 0.8660254;
+    const double x = 0.9 * cos30 - size / 2 * sin30, y = -0.7 + 0.9 * sin30 + size / 2 * cos30;
+    const int px = static_cast<int>(w / 2 + x * unit), py = static_cast<int>(h / 2 + y * unit);
+    const auto reddest = [&] {
+        int most = -255;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const std::vector<int> p = PixelAt(px + dx, py + dy);
+                most = std::max(most, p[0] - p[1]);
+            }
+        return most;
+    };
+    cGameChoice choice(device, 1.0f);
+    FrameAt(choice, kStartClock);
+    EXPECT_GT(reddest(), 120) << "the name lies there";
+    choice.Keyboard(13, 0, 0);
+    ASSERT_EQ(choice.levelIndex, 1);
+    FrameAt(choice, kStartClock + 20);
+    EXPECT_LT(reddest(), 20) << "the panel hides it";
+    // The heading on the panel keeps its own colours.
+    const std::vector<int> heading = PixelAt(w / 2, h / 2 + 2);
+    EXPECT_NEAR(heading[1], 200, 12);
+    EXPECT_NEAR(heading[0], 40, 12);
 }

@@ -189,9 +189,9 @@ TEST_F(MouseTest, OptionsSelectEntriesSetTheVolumesAndAnswerTheQuestion)
         {"the music scale's 3", 3 * 0.272 * 1.5 - 1.39 * 1.5, 1.2, 0, 3, 10, false, false},
         {"the sound scale's 0", -1.39, 0.2, 1, 10, 0, false, false},
         {"the sound scale's 7", 7 * 0.272 - 1.39, 0.22, 1, 10, 7, false, false},
-        {"\"Reset the levels\"", -0.3, -0.5, 2, 10, 10, true, false},
-        {"\"Back to main menu\"", 0.4, -1.5, 3, 10, 10, false, true},
-        {"between the entries", 0.0, -1.0, 0, 10, 10, false, false},
+        {"\"Reset the levels\"", -0.3, -1.0, 2, 10, 10, true, false},
+        {"\"Back to main menu\"", 0.4, -1.6, 3, 10, 10, false, true},
+        {"between the entries", 0.0, -0.7, 0, 10, 10, false, false},
         {"beside an entry", 1.8, 0.5, 0, 10, 10, false, false},
     };
     for (cWindowSize size : kSizes) {
@@ -209,17 +209,26 @@ TEST_F(MouseTest, OptionsSelectEntriesSetTheVolumesAndAnswerTheQuestion)
         }
     }
 
+    // A click on the dead-end warning selects it and turns it over.
+    {
+        cOptions options(device, &settings, nullptr, 1.0f);
+        const bool before = options.deadEndWarning;
+        options.Mouse(ClickAt(kSizes[0], 0.5, -0.4, 0.0));
+        EXPECT_EQ(options.entry, 4);
+        EXPECT_EQ(options.deadEndWarning, !before);
+    }
+
     // The question: "(Y)es" on the left of its line, "(N)o" on the right.
     folder.Write("Ini/Niveaux.ini", "[A]\nMax=4\nNb=2\n");
     cOptions options(device, &settings, nullptr, 1.0f);
-    options.Mouse(ClickAt(kSizes[0], 0.0, -0.5, 0.0));
+    options.Mouse(ClickAt(kSizes[0], 0.0, -1.0, 0.0));
     ASSERT_TRUE(options.askingReset);
     options.Mouse(ClickAt(kSizes[0], 0.0, 1.5, 0.0));
     EXPECT_TRUE(options.askingReset) << "a click elsewhere answers nothing";
     options.Mouse(ClickAt(kSizes[0], 0.6, -1.0, 0.0));
     EXPECT_FALSE(options.askingReset);
     EXPECT_EQ(folder.Read("Ini/Niveaux.ini"), "[A]\nMax=4\nNb=2\n") << "no: the progress stays";
-    options.Mouse(ClickAt(kSizes[1], -0.4, 1.5 - 2.0, 0.0));
+    options.Mouse(ClickAt(kSizes[1], -0.4, -1.0, 0.0));
     options.Mouse(ClickAt(kSizes[1], -0.6, -1.0, 0.0));
     EXPECT_FALSE(options.askingReset);
     EXPECT_NE(folder.Read("Ini/Niveaux.ini"), "[A]\nMax=4\nNb=2\n") << "yes: the progress is reset";

@@ -45,18 +45,19 @@ protected:
 
 } // namespace
 
-TEST_F(OptionsTest, MovesBetweenTheFourEntriesWithTheUpAndDownArrows)
+TEST_F(OptionsTest, MovesBetweenTheFiveEntriesWithTheUpAndDownArrows)
 {
     cSettings settings;
     cOptions options(device, &settings, music, 1.0f);
-    const int expected[] = {3, 2, 1, 0, 3};
+    // Shown from the top: music, sound, the dead-end warning (4), reset, back.
+    const int expected[] = {3, 2, 4, 1, 0, 3};
     for (int entry : expected) {
         options.SpecialKey(GLUT_KEY_UP, 0, 0);
         EXPECT_EQ(options.entry, entry);
     }
     options.SpecialKey(GLUT_KEY_DOWN, 0, 0);
     EXPECT_EQ(options.entry, 0);
-    EXPECT_EQ(Tuts(), 6);
+    EXPECT_EQ(Tuts(), 7);
     // Enter and space do nothing on the volumes.
     for (unsigned char key : std::initializer_list<unsigned char>{13, 32, 'y', 'a'})
         options.Keyboard(key, 0, 0);
@@ -239,8 +240,8 @@ TEST_F(OptionsTest, DeletesTheProgressOnlyAfterYes)
     folder.Write("Ini/Niveaux.ini", "[:LastLevel]\nName=A\n[A]\nMax=3\nNb=2\n");
     cSettings settings;
     cOptions options(device, &settings, music, 1.0f);
-    options.SpecialKey(GLUT_KEY_DOWN, 0, 0);
-    options.SpecialKey(GLUT_KEY_DOWN, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        options.SpecialKey(GLUT_KEY_DOWN, 0, 0);
     options.Keyboard(13, 0, 0);
     EXPECT_TRUE(options.askingReset);
 
@@ -262,10 +263,14 @@ TEST_F(OptionsTest, DeletesTheProgressOnlyAfterYes)
         options.Keyboard(32, 0, 0);
         EXPECT_TRUE(options.askingReset);
     }
+    folder.Write("Ini/Records.ini", "[A]\nLevel0=4 1\n");
+    folder.Write("Ini/InProgress.ini", "[A]\nKept=2 0 x\n");
     options.Keyboard('y', 0, 0);
     EXPECT_FALSE(options.askingReset);
     EXPECT_FALSE(options.finished);
     EXPECT_FALSE(folder.Exists("Ini/Niveaux.ini"));
+    EXPECT_FALSE(folder.Exists("Ini/Records.ini")) << "the records go with the progress";
+    EXPECT_FALSE(folder.Exists("Ini/InProgress.ini")) << "and so do the levels in progress";
 
     // Again with nothing to delete, and with a capital Y.
     options.Keyboard(13, 0, 0);
@@ -273,6 +278,31 @@ TEST_F(OptionsTest, DeletesTheProgressOnlyAfterYes)
     EXPECT_FALSE(options.askingReset);
     options.Keyboard(27, 0, 0);
     EXPECT_TRUE(options.finished);
+}
+
+TEST_F(OptionsTest, TurnsTheDeadEndWarningOffAndOnAndKeepsTheChoice)
+{
+    WriteVolumes(5, 5);
+    for (bool before : {true, false}) {
+        SCOPED_TRACE(before);
+        cSettings settings;
+        EXPECT_EQ(before, settings.deadEndWarning) << "on unless the player turned it off";
+        cOptions options(device, &settings, music, 1.0f);
+        options.SpecialKey(GLUT_KEY_DOWN, 0, 0);
+        options.SpecialKey(GLUT_KEY_DOWN, 0, 0);
+        ASSERT_EQ(options.entry, 4);
+        AudioLog::Clear();
+        // Enter, left and right each turn it over, with a tut.
+        options.Keyboard(13, 0, 0);
+        options.SpecialKey(GLUT_KEY_LEFT, 0, 0);
+        options.SpecialKey(GLUT_KEY_RIGHT, 0, 0);
+        EXPECT_EQ(!before, options.deadEndWarning);
+        EXPECT_EQ(Tuts(), 3);
+        EXPECT_EQ(before, ReadDeadEndWarning()) << "stored only on leaving";
+        options.Keyboard(27, 0, 0);
+        EXPECT_EQ(!before, ReadDeadEndWarning());
+    }
+    EXPECT_EQ(folder.Read("Ini/Options.ini"), "[Music]\nVolume=5\n[Sound]\nVolume=5\n[Options]\nDeadEndWarning=1\n");
 }
 
 TEST_F(OptionsTest, MarksTheCurrentValueUnderEachScale)

@@ -513,3 +513,48 @@ TEST_F(ProgramTest, TheWindowNamesItselfFillsAnySizeSwitchesFullScreenAndRestsWh
     Close(display, window);
     EXPECT_EQ(game.WaitForExit(), 0);
 }
+
+// A request from outside to end the game (SIGTERM, as when the desktop
+// session ends) ends it its own way: the level in play is kept as the player
+// left it, the progress is recorded, and no browser is opened.
+TEST_F(ProgramTest, AnEndRequestedFromOutsideKeepsTheLevelInPlay)
+{
+    folder.Write("Ini/Options.ini", "[Options]\nResolution=640x480:0@0\n");
+    // The ball on row 0 and the crate on row 2 both slide right to the edge;
+    // the flame in the corner burns on.
+    std::string board(192, 'V');
+    board[0] = 'B';
+    board[32] = 'C';
+    board[176] = 'F';
+    folder.Write("Levels/Essai.niv", board);
+    folder.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/../browser-opened\"\n");
+    std::filesystem::permissions(folder.Path() + "/bin/xdg-open", std::filesystem::perms::owner_all);
+    Game game(folder, {"CALBRA_NO_BROWSER=", "PATH=" + folder.Path() + "/bin:" + std::getenv("PATH")});
+    ASSERT_GT(game.pid, 0);
+    Window window = 0;
+    ASSERT_TRUE(Eventually([&] { return (window = FindWindow(display, "Calbra")) != 0 || !game.Running(); }));
+    ASSERT_NE(window, 0u);
+    // Enter through the intro, the menu's Play and the set's choice, until
+    // a game has started (the progress file names the set); one more in
+    // play only switches pieces.
+    int polls = 0;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            if (polls++ % 8 == 0)
+                Key(display, window, XK_Return);
+            return folder.Read("Ini/Niveaux.ini").find("Essai") != std::string::npos;
+        },
+        30000ms));
+    std::this_thread::sleep_for(500ms);
+    Key(display, window, XK_Right);
+    std::this_thread::sleep_for(1500ms); // the slide (16 tiles, 0.8 s) is over
+    ASSERT_TRUE(game.Running());
+    kill(game.pid, SIGTERM);
+    EXPECT_EQ(game.WaitForExit(), 0);
+    const std::string kept = folder.Read("Ini/InProgress.ini");
+    EXPECT_EQ(kept.rfind("[Essai]\nKept=0 0 " + board + " ", 0), 0u) << kept;
+    ASSERT_GT(kept.size(), 2u);
+    EXPECT_EQ(kept.substr(kept.size() - 2), "r\n") << "the slide to the right, the last step: " << kept;
+    EXPECT_NE(folder.Read("Ini/Niveaux.ini").find("Nb=0"), std::string::npos);
+    EXPECT_FALSE(folder.Exists("browser-opened"));
+}

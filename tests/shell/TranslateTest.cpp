@@ -33,7 +33,7 @@ const Text kTexts[] = {
     {"Level %d", "Niveau %d"},
     {"Moves %d best %d", "Coups %d meilleur %d"},
     {"Moves %d", "Coups %d"},
-    {"Press Escape to continue", "Appuyez sur Échap pour continuer"},
+    {"Press Enter or Escape to continue", "Appuyez sur Entrée ou Échap pour continuer"},
     // The setup tool's (calbra-setup).
     {"Full screen", "Plein écran"},
     {"Open the manual in the browser when the game ends", "Ouvrir le manuel dans le navigateur à la fin du jeu"},

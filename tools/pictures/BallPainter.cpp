@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Filters.h"
+#include "Material.h"
 #include "Noise.h"
 #include "Painters.h"
 
@@ -161,12 +162,17 @@ Image PaintBall(const Recipe& r, Context& ctx) {
                 if (d > 0.93f) n.mask.at(x, y) = std::max(n.mask.at(x, y), Clamp01((d - 0.93f) / 0.03f) * 0.15f);
             }
         Colour band = r.Tint("colour", Hex(0x8a1020));
-        return OnSphere(w, h, [&](const P3& p) { return Billiard(p, band, n); });
+        Image out = OnSphere(w, h, [&](const P3& p) { return Billiard(p, band, n); });
+        ApplyTone(r, out);
+        return out;
     }
-    if (style == "marble") return OnSphere(w, h, [&](const P3& p) { return Marble(p, seed); });
-    if (style == "beach") return OnSphere(w, h, [&](const P3& p) { return BeachBall(p); });
-    if (style == "soccer") return OnSphere(w, h, [&](const P3& p) { return Soccer(p); });
-    throw std::runtime_error(r.Origin() + ": unknown style \"" + style + "\"");
+    Image out;
+    if (style == "marble") out = OnSphere(w, h, [&](const P3& p) { return Marble(p, seed); });
+    else if (style == "beach") out = OnSphere(w, h, [&](const P3& p) { return BeachBall(p); });
+    else if (style == "soccer") out = OnSphere(w, h, [&](const P3& p) { return Soccer(p); });
+    else throw std::runtime_error(r.Origin() + ": unknown style \"" + style + "\"");
+    ApplyTone(r, out);
+    return out;
 }
 
 } // namespace

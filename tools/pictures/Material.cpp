@@ -13,4 +13,14 @@ Image Finish(const Surface& s, const Lighting& l) {
     return out;
 }
 
+void ApplyTone(const Recipe& r, Image& img) {
+    const float saturation = r.Number("saturation", 1.0f);
+    const Colour tint = r.Tint("tint", Colour(1));
+    const float gain = r.Number("gain", 1.0f);
+    for (Colour& c : img.px) {
+        const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+        c = Clamp01((Colour(grey) + (c - Colour(grey)) * saturation) * tint * gain);
+    }
+}
+
 } // namespace pictures

@@ -4,6 +4,7 @@
 #include "Canvas.h"
 #include "Filters.h"
 #include "Noise.h"
+#include "Recipe.h"
 
 namespace pictures {
 
@@ -23,6 +24,12 @@ struct Lighting {
     float specular = 0.6f;
     bool wrap = true;      // the picture tiles
 };
+
+// The finished picture's tone, from the recipe: "saturation" scales each
+// pixel's distance from its grey, "tint" (#rrggbb) multiplies it, "gain"
+// scales it. Floors, walls, crates and balls take them, so that every
+// picture of a kind keeps its place in brightness and hue beside the others.
+void ApplyTone(const Recipe& r, Image& img);
 
 // Lights the surface: colour x (ambient + diffuse) + gloss x specular + glow.
 Image Finish(const Surface& s, const Lighting& l);

@@ -510,17 +510,10 @@ Image PaintStyled(const Recipe& r, const std::map<std::string, Style>& styles, c
     Surface s(w, h);
     it->second(s, uint32_t(r.Integer("seed", 1)));
     Image out = Finish(s, ReadLighting(r, lighting));
-    // The finished picture's tone: "saturation" scales each pixel's distance
-    // from its grey, "tint" multiplies it, "gain" scales it. The board keeps
-    // its floor dark and its walls apart from the floor this way, so that
-    // flames, which add their light to the floor, stay orange on every one.
-    const float saturation = r.Number("saturation", 1.0f);
-    const Colour tint = r.Tint("tint", Colour(1));
-    const float gain = r.Number("gain", 1.0f);
-    for (Colour& c : out.px) {
-        const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-        c = Clamp01((Colour(grey) + (c - Colour(grey)) * saturation) * tint * gain);
-    }
+    // The board keeps its floor dark and its walls apart from the floor this
+    // way, so that flames, which add their light to the floor, stay orange
+    // on every one.
+    ApplyTone(r, out);
     return out;
 }
 
@@ -789,7 +782,9 @@ Image PaintCrate(const Recipe& r, Context&) {
     l.light = Light(-0.3f, -0.4f, 0.87f);
     l.wrap = false;
     l.depth = 10;
-    return Finish(s, ReadLighting(r, l));
+    Image out = Finish(s, ReadLighting(r, l));
+    ApplyTone(r, out);
+    return out;
 }
 
 // The three outer sides of the board's slab: 16 or 12 units long, half a
