@@ -2,6 +2,7 @@
 // in the test runs), without a window manager. The window is found and
 // driven with Xlib as a window manager would: resized, and closed through
 // WM_DELETE_WINDOW, which is what a title bar's close button sends.
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -139,8 +140,14 @@ bool ProcessRunning(const std::string& path)
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // A process may end while it is read (ESRCH): read with stdio, which
+        // reports that as a short read rather than an exception.
+        std::FILE* in = std::fopen((entry.path() / "cmdline").c_str(), "rb");
+        if (!in) continue;
+        std::string line;
+        char chunk[4096];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) line.append(chunk, n);
+        std::fclose(in);
         if (line.find(path) != std::string::npos)
             return true;
     }
