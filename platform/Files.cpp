@@ -152,3 +152,33 @@ long long FileSize(const std::string& path)
     if (::stat(ResolvePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     return static_cast<long long>(st.st_size);
 }
+
+std::string ReadFileUpTo(const std::string& path, long long limit, std::string& bytes)
+{
+    bytes.clear();
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return "is a folder";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return "cannot read";
+    // Read in blocks as far as one byte beyond the limit, which tells a file
+    // that is too large.
+    const std::size_t most = static_cast<std::size_t>(limit) + 1;
+    char block[65536];
+    while (bytes.size() < most) {
+        const std::size_t want = std::min(sizeof block, most - bytes.size());
+        const std::size_t got = std::fread(block, 1, want, file);
+        if (got == 0) break;
+        bytes.append(block, got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        bytes.clear();
+        return "cannot read";
+    }
+    if (static_cast<long long>(bytes.size()) > limit) {
+        bytes.clear();
+        return "too large";
+    }
+    return "";
+}

@@ -34,3 +34,10 @@ bool RemoveFile(const std::string& path);
 
 // The size of a file in bytes, or -1 when it cannot be read.
 long long FileSize(const std::string& path);
+
+// Reads a file given on a command line (not resolved without regard to case)
+// whole into bytes, at most limit bytes of it, so that a device or an
+// endless file is never read into memory. An empty text when it was read;
+// otherwise why not: "is a folder", "cannot read", or "too large" when it
+// holds more than limit bytes.
+std::string ReadFileUpTo(const std::string& path, long long limit, std::string& bytes);

@@ -97,6 +97,9 @@ cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> dev
     // The camera the player chose last, in this run or an earlier one.
     camera.Preset(LoadCameraMode());
 
+    freshBand = FreshBand(this->setName);
+    if (freshBand >= 0)
+        freshGrower = std::make_unique<cFreshGrower>();
     LoadLevel(true);
 
     // The level left unsolved in this set comes back as it was, when it is
@@ -116,7 +119,14 @@ void cGame::LoadLevel(bool first)
         if (next)
             ++levelIndex;
         next = true;
-        if (!model.Read(fileName, levelIndex, ballPos, cratePos)) {
+        bool read = model.Read(fileName, levelIndex, ballPos, cratePos);
+        if (!read && freshGrower && played) {
+            // The next fresh level is still being made: wait for it.
+            freshGrower->Want(freshBand, levelIndex + 1);
+            freshGrower->Wait();
+            read = model.Read(fileName, levelIndex, ballPos, cratePos);
+        }
+        if (!read) {
             if (!played) {
                 // Nothing of the set could be played (the file is missing,
                 // or holds no playable level from the start on): back to the
@@ -148,6 +158,9 @@ void cGame::LoadLevel(bool first)
     played = true;
     levelStartTime = lastTime;
     session.Begin();
+    // The level after this one is made while this one is played.
+    if (freshGrower)
+        freshGrower->Want(freshBand, levelIndex + 2);
 }
 
 // ---------------------------------------------------------------------------

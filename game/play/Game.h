@@ -24,12 +24,14 @@
 #include <GL/glu.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Audio.h"
 #include "Camera.h"
 #include "EffectImpostor.h"
+#include "FreshLevels.h"
 #include "GlObjects.h"
 #include "Level.h"
 #include "ParticleSystem.h"
@@ -74,6 +76,10 @@ public:
     // The history, the move count and the best count of the level played,
     // on model, ballPos and cratePos.
     cPlaySession session{model, ballPos, cratePos};
+    // A fresh set (FreshLevels.h) is grown one level ahead of the level
+    // played: its band, and the worker that grows it; none for other sets.
+    int freshBand = -1;
+    std::unique_ptr<cFreshGrower> freshGrower;
     // Clock when the present level's board was first shown: the large
     // "Level N" grows and fades from then on.
     std::uint32_t levelStartTime = 0;

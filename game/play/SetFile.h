@@ -10,6 +10,9 @@
 inline constexpr const char* kLevelsFolder = "./Levels";
 inline constexpr const char* kSetExtension = ".niv";
 inline constexpr std::size_t kMaxSetName = 32;
+// The most levels a set holds: the editor opens no larger file, and the
+// tools read no more than this of a file.
+inline constexpr long long kMaxSetLevels = 100000;
 
 // The first kMaxSetName characters of a set's name.
 std::string KeptSetName(const std::string& setName);

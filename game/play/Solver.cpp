@@ -1,5 +1,6 @@
 #include "Solver.h"
 
+#include "Difficulty.h"
 #include "Level.h"
 
 #include <array>
@@ -107,8 +108,8 @@ constexpr std::uint8_t kFlameOut = 2;
 
 class cSearch {
 public:
-    cSearch(const char* record, bool freeSwitches, std::stop_token stop)
-        : freeSwitches(freeSwitches), stop(std::move(stop))
+    cSearch(const char* record, bool freeSwitches, std::stop_token stop, unsigned forbidden = 0)
+        : freeSwitches(freeSwitches), forbidden(forbidden), stop(std::move(stop))
     {
         for (int i = 0; i < kBoardSize; ++i) {
             char tile = record[i];
@@ -287,6 +288,13 @@ public:
         figures.actions = ActionsOf(moves);
         figures.flameOrderForced = flameOrder[0] != kMixed && figures.flamePushes >= 2;
 
+        std::vector<std::uint8_t> solved(count), dead(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            solved[i] = toGo[i] == 0;
+            dead[i] = toGo[i] == kFar;
+        }
+        figures.randomKeys = RandomPlayerExpectedKeys({&edgeStart, &edgeTarget, &solved, &dead});
+
         // Whether any solution leaves the crate alone: the states reached
         // without pushing the crate.
         std::vector<std::uint8_t> seen(count, 0);
@@ -307,6 +315,7 @@ public:
 
 private:
     bool freeSwitches;
+    unsigned forbidden;
     std::stop_token stop;
     char fixedTiles[kBoardSize];
     std::vector<int> flameTiles;
@@ -333,10 +342,12 @@ private:
         after = state;
         flags = 0;
         if (!freeSwitches && move == kSwitchMove) {
+            if (forbidden & kSwitchPieces) return false;
             after.ballActive = state.ballActive ? 0 : 1;
             return true;
         }
         const bool ballMoves = freeSwitches ? move < 4 : state.ballActive != 0;
+        if (!ballMoves && (forbidden & kSwitchPieces)) return false;
         const int direction = move % 4;
         // Only the board decides where a piece stops and which flames it
         // puts out; the flame lists serve the drawing. The level so gets the
@@ -364,7 +375,30 @@ private:
             flags |= kFlameOut;
         }
         if (!ballMoves && after.crate != state.crate) flags |= kCrateMoved;
-        return !(after == state);
+        if (after == state) return false;
+        return !forbidden || !(StopKinds(state, after, tile, direction, ballMoves) & forbidden);
+    }
+
+    // The kinds of stop a push that ended on tile makes.
+    unsigned StopKinds(const cState& before, const cState& after, int tile, int direction, bool ballMoves) const
+    {
+        unsigned kinds = 0;
+        const int column = tile % kBoardColumns + kDx[direction], row = tile / kBoardColumns + kDy[direction];
+        if (column < 0 || column >= kBoardColumns || row < 0 || row >= kBoardRows) {
+            kinds |= kStopAtEdge;
+        } else {
+            const int ahead = column + kBoardColumns * row;
+            if (fixedTiles[ahead] == 'W') kinds |= kStopAtWall;
+            else if (ballMoves && ahead == after.crate)
+                kinds |= kBallStopsOnCrate | (after.crate != start.crate ? kBallStopsOnMovedCrate : 0u);
+            else if (!ballMoves && ahead == after.ball) kinds |= kCrateStopsOnBall;
+            else if (!ballMoves) kinds |= kCrateStopsOnFlame;
+        }
+        int out = 0;
+        for (std::size_t w = 0; w < before.flames.size(); ++w)
+            out += __builtin_popcountll(before.flames[w] & ~after.flames[w]);
+        if (out >= 2) kinds |= kSeveralFlamesInOneRoll;
+        return kinds;
     }
 
     // The key presses from the start to a state.
@@ -432,7 +466,7 @@ cSolution SolveLevel(const char* record, const cSolveOptions& options)
         unfit.problem = problem;
         return unfit;
     }
-    cSearch search(record, options.freeSwitches, options.stop);
+    cSearch search(record, options.freeSwitches, options.stop, options.forbidden);
     return search.Run(options.maxStates);
 }
 
@@ -458,6 +492,11 @@ cLevelFigures AnalyseLevel(const char* record, const cSolveOptions& options)
         return cancelled;
     }
     figures.fewestPushes = fewest.Pushes();
+    int switches = 0;
+    for (eAction action : figures.actions) switches += action == eAction::Switch;
+    figures.difficulty = DifficultyFigure({figures.randomKeys, figures.fewestPushes, switches,
+                                           static_cast<double>(figures.deadPositions) / figures.positions,
+                                           figures.shortestSolutions});
     return figures;
 }
 
@@ -485,7 +524,7 @@ std::string FormatFigures(const cLevelFigures& figures)
     if (figures.crateInEveryShortest) text += ", crate in every shortest";
     if (figures.crateNeeded) text += ", crate needed";
     if (figures.flameOrderForced) text += ", flame order forced";
-    return text;
+    return text + ", " + FormatDifficulty(figures.difficulty);
 }
 
 bool ReplaySolves(const char* record, const std::vector<eAction>& actions, int frameMilliseconds)

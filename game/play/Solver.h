@@ -20,12 +20,28 @@
 // lower and higher rows: the game's arrow keys.
 enum class eAction : std::uint8_t { Left, Up, Right, Down, Switch };
 
+// Kinds of stops and moves a search can be told to leave out, to tell
+// whether a level needs them (it cannot be solved without them).
+enum eStopKind : unsigned {
+    kStopAtWall = 1u << 0,          // a piece stops against a wall
+    kStopAtEdge = 1u << 1,          // a piece stops at the board's edge
+    kBallStopsOnCrate = 1u << 2,    // the ball stops against the crate
+    kBallStopsOnMovedCrate = 1u << 3, // ... against the crate away from its start
+    kCrateStopsOnFlame = 1u << 4,   // a flame stops the crate
+    kCrateStopsOnBall = 1u << 5,    // the crate stops against the ball
+    kSeveralFlamesInOneRoll = 1u << 6, // one roll puts out two flames or more
+    kSwitchPieces = 1u << 7,        // the switch (so the crate never moves)
+};
+
 struct cSolveOptions {
     // false: fewest key presses (pushes plus switches).
     // true: fewest pushes, switches cost nothing.
     bool freeSwitches = false;
     // The search gives up (eSolveStatus::TooLarge) beyond this many states.
     std::size_t maxStates = 4'000'000;
+    // eStopKind bits: SolveLevel makes no move of these kinds (the analysis
+    // always plays every move).
+    unsigned forbidden = 0;
     // A search checks this token at every position it expands and ends with
     // eSolveStatus::Cancelled once a stop is requested, so that a search
     // whose answer is no longer wanted stops within a few milliseconds. The
@@ -90,6 +106,10 @@ struct cLevelFigures {
     // The flames go out in at least two pushes, and every shortest solution
     // puts them out in the same groups and in the same order.
     bool flameOrderForced = false;
+    // A random player's expected key presses to solve it (Difficulty.h).
+    double randomKeys = 0;
+    // How hard it is for a person (DifficultyFigure); -1 when unknown.
+    double difficulty = -1;
 };
 
 // Searches every position reachable from the start of a 192-byte level
@@ -102,7 +122,7 @@ cLevelFigures AnalyseLevel(const char* record, const cSolveOptions& options = {}
 // The figures in one line, for authors: "23 moves (18 slides, 4 switches),
 // 7 flames, 1234 positions, 56 dead, 3 shortest solutions" followed by
 // ", crate in every shortest", ", crate needed" and ", flame order forced"
-// where they hold. Only the status for a level that has no answer.
+// where they hold, and last ", difficulty 4.2". Only the status for a level that has no answer.
 std::string FormatFigures(const cLevelFigures& figures);
 
 // Plays actions on a record as the game does: frames of frameMilliseconds at

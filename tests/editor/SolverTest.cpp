@@ -331,8 +331,9 @@ void SolverTest::verdictFollowsEdits()
     OpenLevels({BoardFrom(OnePush), BoardFrom(TwoPushes)});
     // Opening shows level 0 and asks about it.
     QTRY_COMPARE_WITH_TIMEOUT(form->SolveResult->text(), QStringLiteral("Niveau résoluble en 1 poussée"), 20000);
-    // The figures follow from a second, longer search.
-    QTRY_COMPARE_WITH_TIMEOUT(form->SolveFigures->text(), QStringLiteral("aucune impasse"), 20000);
+    // The figures follow from a second, longer search: the dead ends and
+    // the difficulty calbra-solve --figures gives.
+    QTRY_VERIFY_WITH_TIMEOUT(form->SolveFigures->text().startsWith(QStringLiteral("aucune impasse · difficulté ")), 20000);
     for (const QString& step : edit.split(QStringLiteral(", "))) {
         const QStringList words = step.split(QLatin1Char(' '));
         if (words[0] == QLatin1String("undo")) {

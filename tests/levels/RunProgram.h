@@ -9,8 +9,10 @@
 extern char** environ;
 
 // The program's exit status (-1 when it could not run or did not exit);
-// its standard output goes to outputPath when one is given.
-inline int RunProgram(std::vector<std::string> args, const std::string& outputPath = "")
+// its standard output goes to outputPath and its standard error to
+// errorPath when they are given.
+inline int RunProgram(std::vector<std::string> args, const std::string& outputPath = "",
+                      const std::string& errorPath = "")
 {
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
@@ -19,6 +21,8 @@ inline int RunProgram(std::vector<std::string> args, const std::string& outputPa
     posix_spawn_file_actions_init(&actions);
     if (!outputPath.empty())
         posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!errorPath.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid;
     int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -1,5 +1,7 @@
 // The level sets that ship with the game: named as the player sees them,
-// fit for play, solvable, and growing harder level by level.
+// fit for play, solvable, growing harder level by level and set by set, the
+// later sets hard by planning rather than length, and the teaching set
+// bringing each rule with a level that needs it.
 #include "Files.h"
 #include "Level.h"
 #include "LevelText.h"
@@ -8,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <iterator>
@@ -17,9 +21,21 @@
 
 namespace {
 
-// How many moves a level's shortest solution may be shorter than the one of
-// the level before it in the same set.
-constexpr int kAllowedDrop = 0;
+// How much lower a random player's expected presses (log10 E) may be than
+// those of the level before it in the same set: a tenth would be a level
+// clearly easier than the one before.
+constexpr double kAllowedLogPressesDrop = 1.0;
+// The sets from Crate Yard on, searched for planning: their median fewest
+// slides is at most this.
+constexpr std::size_t kFirstSearchedSet = 3;
+constexpr double kMostMedianSlides = 32;
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 struct cShippedLevel {
     std::string record;
@@ -92,7 +108,7 @@ const std::vector<cShippedSet>& ShippedSets()
 TEST(ShippedLevels, SetsAreNamedAndListedWithTheTeachingSetFirst)
 {
     const std::vector<cShippedSet>& sets = ShippedSets();
-    ASSERT_GE(sets.size(), 6u);
+    ASSERT_GE(sets.size(), 7u);
     std::size_t levels = 0;
     for (const cShippedSet& set : sets) {
         EXPECT_LE(set.fileName.size(), 32u) << set.fileName;
@@ -134,21 +150,102 @@ TEST(ShippedLevels, EveryLevelIsFitForPlayAndSolvable)
     }
 }
 
-TEST(ShippedLevels, EachLevelIsAtLeastAsHardAsTheOneBefore)
+TEST(ShippedLevels, EachLevelIsAtLeastAsHardAsTheOneBeforeAndEachSetHarderThanTheLast)
+{
+    double medianBefore = -1;
+    std::string setBefore;
+    for (const cShippedSet& set : ShippedSets()) {
+        std::vector<double> figures;
+        for (std::size_t i = 0; i < set.levels.size(); ++i) {
+            const cLevelFigures& level = set.levels[i].figures;
+            figures.push_back(level.difficulty);
+            if (i == 0) continue;
+            const cLevelFigures& before = set.levels[i - 1].figures;
+            EXPECT_GE(level.difficulty, before.difficulty) << set.fileName << " level " << i << " (difficulty)";
+            EXPECT_GE(std::log10(level.randomKeys), std::log10(before.randomKeys) - kAllowedLogPressesDrop)
+                << set.fileName << " level " << i << " (a random player's presses)";
+        }
+        // Each set ends harder than it starts, and its median lies above the
+        // median of the set before.
+        ASSERT_FALSE(set.levels.empty());
+        EXPECT_GT(set.levels.back().figures.difficulty, set.levels.front().figures.difficulty) << set.fileName;
+        const double median = Median(figures);
+        EXPECT_GT(median, medianBefore) << set.fileName << " after " << setBefore;
+        medianBefore = median;
+        setBefore = set.fileName;
+    }
+}
+
+TEST(ShippedLevels, LaterSetsAreHardByPlanningRatherThanLength)
+{
+    const std::vector<cShippedSet>& sets = ShippedSets();
+    ASSERT_GE(sets.size(), 7u);
+    for (std::size_t s = kFirstSearchedSet; s < sets.size(); ++s) {
+        std::vector<double> slides;
+        for (const cShippedLevel& level : sets[s].levels) slides.push_back(level.figures.fewestPushes);
+        EXPECT_LE(Median(slides), kMostMedianSlides) << sets[s].fileName;
+    }
+}
+
+TEST(ShippedLevels, EveryLevelHasANameAndANoteOnWhatItAsks)
 {
     for (const cShippedSet& set : ShippedSets()) {
-        for (std::size_t i = 1; i < set.levels.size(); ++i) {
-            const cShippedLevel& before = set.levels[i - 1];
-            const cShippedLevel& level = set.levels[i];
-            EXPECT_GE(level.fewestMoves.Length(), before.fewestMoves.Length() - kAllowedDrop)
-                << set.fileName << " level " << i << " (fewest key presses)";
-            EXPECT_GE(level.fewestPushes.Pushes(), before.fewestPushes.Pushes() - kAllowedDrop)
-                << set.fileName << " level " << i << " (fewest pushes)";
+        for (const cLevelDesign& design : set.designs.levels) {
+            EXPECT_FALSE(design.title.empty()) << set.designFile << " line " << design.line;
+            // Not the search tool's "seed N design M".
+            EXPECT_NE(0u, design.title.find("seed ")) << set.designFile << " line " << design.line;
+            bool asks = false;
+            for (const std::string& note : design.notes) asks |= note.rfind("asks: ", 0) == 0 && note.size() > 12;
+            EXPECT_TRUE(asks) << set.designFile << " line " << design.line << " (" << design.title << ")";
         }
-        // Each set ends harder than it starts.
-        ASSERT_FALSE(set.levels.empty());
-        EXPECT_GT(set.levels.back().fewestMoves.Length(), set.levels.front().fewestMoves.Length()) << set.fileName;
     }
+}
+
+TEST(ShippedLevels, TeachingSetIntroducesEachRuleWithALevelThatNeedsIt)
+{
+    // The kinds of stop a level needs: without them it has no solution.
+    auto needs = [](const std::string& record, unsigned kind) {
+        cSolveOptions options;
+        options.freeSwitches = true;
+        options.forbidden = kind;
+        return SolveLevel(record.data(), options).status == eSolveStatus::Unsolvable;
+    };
+    struct Rule {
+        unsigned kind;
+        const char* level; // the level that brings it
+    };
+    const std::vector<Rule> rules = {
+        {kStopAtWall, "Roll"},
+        {kSeveralFlamesInOneRoll, "A row of flames"},
+        {kStopAtEdge, "The edge of the board"},
+        {kBallStopsOnCrate, "The crate stops the ball"},
+        {kSwitchPieces, "Switch"},
+        {kBallStopsOnMovedCrate, "Switch"},
+        {kCrateStopsOnFlame, "Flames stop the crate"},
+        {kCrateStopsOnBall, "The long way round"},
+    };
+    const cShippedSet& teaching = ShippedSets().front();
+    const std::vector<cLevelDesign>& designs = teaching.designs.levels;
+    ASSERT_EQ(designs.size(), teaching.levels.size());
+    for (const Rule& rule : rules) {
+        std::size_t at = 0;
+        while (at < designs.size() && designs[at].title != rule.level) ++at;
+        ASSERT_LT(at, designs.size()) << rule.level;
+        EXPECT_TRUE(needs(teaching.levels[at].record, rule.kind)) << rule.level << " needs kind " << rule.kind;
+        // No level before it asks for what it has not taught yet.
+        for (std::size_t i = 0; i < at; ++i)
+            EXPECT_FALSE(needs(teaching.levels[i].record, rule.kind))
+                << designs[i].title << " needs kind " << rule.kind << " before " << rule.level;
+    }
+    // The first level with a trap says that undo gets out of it.
+    std::size_t trap = 0;
+    while (trap < teaching.levels.size() && teaching.levels[trap].figures.deadPositions == 0) ++trap;
+    ASSERT_LT(trap, designs.size());
+    std::string words = designs[trap].title;
+    for (const std::string& note : designs[trap].notes) words += " " + note;
+    for (char& c : words) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(std::string::npos, words.find("undo")) << designs[trap].title;
+    EXPECT_NE(std::string::npos, words.find("backspace")) << designs[trap].title;
 }
 
 TEST(ShippedLevels, NoTwoLevelsShareTheirWalls)
@@ -182,7 +279,7 @@ TEST(ShippedLevels, DesignFilesMakeTheSetsAndNoteEachLevelsFigures)
     }
 }
 
-TEST(ShippedLevels, TeachingSetIsGentleAndTheOthersBringFlamesLengthAndTraps)
+TEST(ShippedLevels, TeachingSetIsGentleAndTheOthersBringFlamesAndTraps)
 {
     const std::vector<cShippedSet>& sets = ShippedSets();
     ASSERT_GE(sets.size(), 6u);
@@ -191,15 +288,10 @@ TEST(ShippedLevels, TeachingSetIsGentleAndTheOthersBringFlamesLengthAndTraps)
     for (const cShippedLevel& level : sets.front().levels) quick += level.figures.moves <= 3;
     EXPECT_LE(quick, 3) << sets.front().fileName;
 
-    int flameRich = 0, mostSlides = 0;
-    for (std::size_t s = 1; s < sets.size(); ++s) {
-        for (const cShippedLevel& level : sets[s].levels) {
-            flameRich += level.figures.flames >= 6;
-            mostSlides = std::max(mostSlides, level.figures.fewestPushes);
-        }
-    }
+    int flameRich = 0;
+    for (std::size_t s = 1; s < sets.size(); ++s)
+        for (const cShippedLevel& level : sets[s].levels) flameRich += level.figures.flames >= 6;
     EXPECT_GE(flameRich, 30);
-    EXPECT_GE(mostSlides, 40);
 
     // In the last two sets most levels hold traps: positions reachable from
     // the start from which the level can no longer be solved.

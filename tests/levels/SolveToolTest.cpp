@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -68,7 +69,7 @@ TEST(SolveTool, FiguresFollowEachLevelLineOnRequest)
     // The ball rolls right at once; or the crate first slides to the flame,
     // and the ball then stops against it on the flame's tile.
     const std::string first = "    figures: 1 move (1 slide, 0 switches), 1 flame, 4 positions, 0 dead, "
-                              "1 shortest solution\n";
+                              "1 shortest solution, difficulty 0.5\n";
     std::size_t at = figures.find(first);
     ASSERT_NE(std::string::npos, at) << figures;
     // Each figures line stands right below its level's line, which is unchanged.
@@ -116,4 +117,38 @@ TEST(SolveTool, ReportsUsageAndFileErrors)
     EXPECT_NE(std::string::npos, folder.Read("out.txt").find("  no level 1\n"));
     EXPECT_EQ(0, RunProgram({CALBRA_SOLVER, "--help"}, "out.txt"));
     EXPECT_EQ(0u, folder.Read("out.txt").find("Usage: calbra-solve"));
+}
+
+TEST(SolveTool, RefusesWhatNoSetCanBeAndNumbersThatDoNotFit)
+{
+    TempGameFolder folder;
+    folder.Write("Good.niv", kOneRoll);
+    std::filesystem::create_directory("Folder.niv");
+    // One byte more than the largest set: a sparse file, so nothing is written.
+    folder.Write("Huge.niv", "");
+    std::filesystem::resize_file("Huge.niv", 100000ll * 192 + 1);
+    struct Case {
+        std::vector<std::string> args;
+        const char* message; // part of what standard error says
+    };
+    const std::vector<Case> cases = {
+        {{"Folder.niv"}, "Folder.niv: is a folder"},
+        {{"Huge.niv"}, "Huge.niv: too large for a level set"},
+        {{"/dev/zero"}, "/dev/zero: too large for a level set"},
+        {{"--level", "4294967295", "Good.niv"}, "--level needs a whole number"},
+        {{"--level", "99999999999999999999", "Good.niv"}, "--level needs a whole number"},
+        {{"--level", "-1", "Good.niv"}, "--level needs a whole number"},
+        {{"--level", "100000", "Good.niv"}, "from 0 to 99999"},
+        {{"--max-states", "99999999999999999999", "Good.niv"}, "--max-states needs a whole number"},
+    };
+    for (Case c : cases) {
+        std::string shown = c.args.front();
+        c.args.insert(c.args.begin(), CALBRA_SOLVER);
+        EXPECT_EQ(2, RunProgram(c.args, "out.txt", "error.txt")) << shown;
+        EXPECT_EQ(std::string::npos, folder.Read("out.txt").find("level 0:")) << shown;
+        EXPECT_NE(std::string::npos, folder.Read("error.txt").find(c.message)) << shown << ": " << folder.Read("error.txt");
+    }
+    // Beside a refused file, the others are still solved.
+    EXPECT_EQ(2, RunProgram({CALBRA_SOLVER, "Folder.niv", "Good.niv"}, "out.txt"));
+    EXPECT_NE(std::string::npos, folder.Read("out.txt").find("Good.niv: 1 level\n"));
 }

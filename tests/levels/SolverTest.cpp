@@ -1,6 +1,7 @@
 // The level solver on small hand-made boards.
 #include "LevelText.h"
 #include "Solver.h"
+#include "WalledBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +12,6 @@
 #include <vector>
 
 namespace {
-
-// A record from up to 12 design rows; missing rows and columns are walls.
-std::string Board(std::vector<std::string> rows)
-{
-    std::string text = "level: test\n";
-    for (size_t r = 0; r < 12; ++r) {
-        std::string row = r < rows.size() ? rows[r] : "";
-        row.resize(16, '#');
-        text += row + "\n";
-    }
-    cDesignFile file = ParseDesigns(text);
-    EXPECT_TRUE(file.errors.empty()) << file.errors.front();
-    return file.levels.empty() ? std::string(192, 'V') : file.levels[0].record;
-}
 
 std::vector<eAction> Keys(const std::string& names)
 {
@@ -277,11 +264,11 @@ TEST(Solver, FiguresReadAsOneLine)
 {
     cLevelFigures trap = AnalyseLevel(Board({"B....F...C", "#####.", "#####.", "#####F"}).data());
     EXPECT_EQ("5 moves (3 slides, 2 switches), 2 flames, 10 positions, 3 dead, 1 shortest solution, crate in every "
-              "shortest, crate needed, flame order forced",
+              "shortest, crate needed, flame order forced, difficulty 2.2",
               FormatFigures(trap));
     cLevelFigures open = AnalyseLevel(Board({"B..", "...", "..F", "C"}).data());
     EXPECT_EQ("2 moves (2 slides, 0 switches), 1 flame, " + std::to_string(open.positions) +
-                  " positions, 0 dead, 2 shortest solutions",
+                  " positions, 0 dead, 2 shortest solutions, difficulty 0.7",
               FormatFigures(open));
     EXPECT_EQ("no solution, 3 positions searched", FormatFigures(AnalyseLevel(Board({"BC.F"}).data())));
 }

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <utility>
 
+#include "FreshLevels.h"
 #include "GameFixture.h"
+#include "LevelMaker.h"
+#include "Solver.h"
 #include "Progress.h"
 
 namespace {
@@ -380,6 +383,36 @@ TEST_F(GameTest, LevelsWithoutBothPiecesArePassedOver)
     EXPECT_FALSE(game->setCompleted);
     game.reset();
     EXPECT_EQ(folder.Read("Ini/Niveaux.ini").find("[Empty]"), std::string::npos);
+}
+
+TEST_F(GameTest, AFreshSetGrowsByALevelWhenItsLastLevelIsSolved)
+{
+    // The easiest fresh set, as the build ships it: a single level.
+    const std::string first = BoardText({"B.F.C..........."});
+    WriteSet(FreshSetName(0), {first});
+    auto game = Start(FreshSetName(0));
+    ASSERT_EQ(game->levelIndex, 0);
+    Push(*game, GLUT_KEY_RIGHT);
+    Frame(*game, 15);
+    // The next level was made while the first was played (or is waited for).
+    EXPECT_EQ(game->levelIndex, 1);
+    EXPECT_FALSE(game->finished);
+    const std::string set = folder.Read("Levels/" + FreshSetName(0) + ".niv");
+    ASSERT_GE(set.size(), 2u * 192);
+    EXPECT_EQ(first, set.substr(0, 192));
+    const std::string grown = set.substr(192, 192);
+    cLevelFigures figures = AnalyseLevel(grown.data());
+    ASSERT_EQ(eSolveStatus::Solved, figures.status);
+    EXPECT_GE(figures.difficulty, kDifficultyBandTable[0].minimum);
+    EXPECT_LE(figures.difficulty, kDifficultyBandTable[0].maximum);
+    EXPECT_NE(WallsOf(first), WallsOf(grown));
+    // What the screen plays is the level in the file.
+    std::string shown(game->model.board, 192);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (grown[i] == 'W') {
+            EXPECT_EQ('W', shown[i]) << i;
+        }
+    }
 }
 
 // The camera chosen with a digit stays for the next level, for the next set

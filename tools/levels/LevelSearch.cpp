@@ -1,33 +1,24 @@
 // calbra-level-search: proposes level designs for the level designer to pick
-// from and polish, with the solver as the judge.
-//
-// It anneals boards: starting from random walls, flames and pieces in a
-// region of the board, it changes one thing at a time (a wall, a flame, a
-// piece) and keeps a change when the level stays solvable and does not get
-// much worse, accepting worse levels less often as the search cools. A level
-// is judged on what makes a sliding puzzle hard, from a search of every
-// position it can reach (AnalyseLevel):
-//   - a long shortest solution, in slides first and key presses second;
-//   - few distinct shortest solutions;
-//   - traps: positions reachable from the start from which it can no longer
-//     be solved;
-//   - the crate needed as a stopper, in every shortest solution;
-//   - the flames put out in an order that every shortest solution keeps.
-// A last pass removes every wall and flame whose removal does not make the
-// level worse, so what is left matters. The designs are printed in the
-// notation of the design files with their figures beside them.
+// from and polish, with the solver as the judge. The search itself is
+// cLevelMaker (LevelMaker.h), which the game uses for its fresh levels; this
+// program reads its settings and prints the designs in the notation of the
+// design files with their figures beside them.
 //
 // Everything follows from the seed: the same arguments print the same bytes.
+#include "Difficulty.h"
+#include "Files.h"
 #include "Level.h"
+#include "LevelMaker.h"
 #include "LevelText.h"
+#include "SetFile.h"
 #include "Solver.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,287 +28,234 @@ const char kUsage[] =
     "Usage: calbra-level-search [options]\n"
     "  --seed N           random seed (default 1)\n"
     "  --count N          designs to print (default 1)\n"
-    "  --steps N          changes tried per design (default 2000)\n"
+    "  --steps N          changes tried per design (default 2000; 600 with --difficulty or\n"
+    "                     --band, which stop rewarding a design once it is in the band)\n"
     "  --region C R W H   play area: W x H tiles from column C, row R; walls around it (default 0 0 16 12)\n"
+    "  --shape NAME       the board: scatter (scattered walls, the default), rooms (rooms and\n"
+    "                     corridors), symmetric (walls mirrored left to right), open (the whole\n"
+    "                     board, few walls: the edge stops the pieces), sparse (few walls)\n"
     "  --flames MIN MAX   number of flames (default 2 6)\n"
-    "  --walls PERCENT    walls in the starting board (default 20)\n"
+    "  --walls PERCENT    walls in the starting board, 0 to 60 (default: the shape's)\n"
     "  --target N         slides beyond which a longer solution earns nothing more (default 30)\n"
+    "  --difficulty MIN MAX\n"
+    "                     aim at a band of the difficulty figure that calbra-solve --figures\n"
+    "                     prints (\"difficulty D.D\"): a level scores first by how far its figure\n"
+    "                     lies outside the band, either way, then by traps, the crate needed\n"
+    "                     and a single road rather than by length\n"
+    "  --band NAME        one of the four bands the game offers for fresh levels:\n"
+    "%s"
+    "  --max-slides N     an aimed level loses score for each slide beyond N (default none)\n"
+    "  --first-in-band    end an aimed search at the first design in the band with a trap or\n"
+    "                     the crate needed (quick: the game's fresh levels search this way)\n"
+    "  --avoid PATH       reject designs with the walls or the solution shape of a level of\n"
+    "                     PATH (a .niv set, a design file or a folder of .niv sets); may be\n"
+    "                     given more than once\n"
+    "  --no-shipped       do not reject the levels of the shipped sets (by default the\n"
+    "                     sets the build made, in %s, are avoided)\n"
     "  --max-states N     positions searched per level before it counts as too large (default 150000)\n"
     "  --traps            only levels with positions from which they can no longer be solved\n"
     "  --crate            only levels that cannot be solved without moving the crate\n"
     "  --keep-walls       do not remove walls that do not matter\n"
-    "  --template FILE    keep the walls of the first level of a design file\n";
+    "  --template FILE    keep the walls of the first level of a design file\n"
+    "\n"
+    "The designs of one run never repeat each other's walls or solution shape (the same\n"
+    "keys, up to a mirror image of the board). Exit status: 0 when every design was found,\n"
+    "1 when a search found no solvable start, 2 on a usage or file error.\n";
 
-struct cSettings {
-    std::uint64_t seed = 1;
+#ifndef CALBRA_SHIPPED_LEVELS_DIR
+#define CALBRA_SHIPPED_LEVELS_DIR ""
+#endif
+
+void PrintUsage(std::FILE* to)
+{
+    std::string bands;
+    for (const cDifficultyBand& band : kDifficultyBandTable) {
+        char line[96];
+        std::snprintf(line, sizeof line, "                       %-7s difficulty %.1f to %.1f\n", band.name, band.minimum,
+                      band.maximum);
+        bands += line;
+    }
+    std::fprintf(to, kUsage, bands.c_str(), CALBRA_SHIPPED_LEVELS_DIR);
+}
+
+// Design files and sets read are at most this large.
+constexpr long long kMaxDesignBytes = 64ll << 20;
+
+// The levels of a .niv set, of a design file, or of every set in a folder.
+std::string ReadLevels(const std::string& path, std::vector<std::string>& records)
+{
+    std::string folderCheck;
+    if (ReadFileUpTo(path, 0, folderCheck) == "is a folder") {
+        for (const std::string& name : FindFiles(path, "*.niv")) {
+            std::string problem = ReadLevels(path + "/" + name, records);
+            if (!problem.empty()) return problem;
+        }
+        return "";
+    }
+    std::string bytes;
+    const bool set = path.size() >= 4 && path.compare(path.size() - 4, 4, ".niv") == 0;
+    std::string problem = ReadFileUpTo(path, set ? kMaxSetLevels * kBoardSize : kMaxDesignBytes, bytes);
+    if (!problem.empty()) return path + ": " + problem;
+    if (set) {
+        for (std::size_t at = 0; at + kBoardSize <= bytes.size(); at += kBoardSize)
+            records.push_back(bytes.substr(at, kBoardSize));
+        return "";
+    }
+    cDesignFile file = ParseDesigns(bytes);
+    if (!file.errors.empty()) return path + ": " + file.errors.front();
+    for (const cLevelDesign& level : file.levels) records.push_back(level.record);
+    return "";
+}
+
+// Changes tried per design when --steps is not given.
+constexpr int kDefaultSteps = 2000;
+constexpr int kDefaultAimedSteps = 600;
+
+struct cArguments {
+    cMakerSettings maker;
+    bool stepsGiven = false;
     int count = 1;
-    int steps = 2000;
-    int column = 0, row = 0, width = 16, height = 12;
-    int minFlames = 2, maxFlames = 6;
-    int wallPercent = 20;
-    int target = 30;
-    std::size_t maxStates = 150000;
-    bool traps = false;
-    bool crate = false;
-    bool keepWalls = false;
-    std::string walls; // the template's record; empty without one
+    std::vector<std::string> avoid;
+    bool shipped = true; // avoid the shipped sets too
 };
 
-cSettings settings;
-
-// A small generator of its own (splitmix64), so that a seed gives the same
-// designs whatever else in the process draws random numbers.
-class cRandom {
-public:
-    explicit cRandom(std::uint64_t seed) : state(seed) {}
-    std::uint64_t Next()
-    {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    // A whole number from 0 to n - 1.
-    int Below(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-    // A real from 0 to 1.
-    double Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
-
-private:
-    std::uint64_t state;
-};
-
-bool InRegion(int tile)
+// Reads the arguments; the reason when they cannot be met.
+std::string ParseArguments(int argc, char** argv, cArguments& arguments)
 {
-    int c = tile % kBoardColumns, r = tile / kBoardColumns;
-    return c >= settings.column && c < settings.column + settings.width && r >= settings.row &&
-           r < settings.row + settings.height;
-}
-
-int RandomRegionTile(cRandom& random)
-{
-    return settings.column + random.Below(settings.width) +
-           kBoardColumns * (settings.row + random.Below(settings.height));
-}
-
-int Count(const std::string& record, char tile)
-{
-    int n = 0;
-    for (char c : record) n += c == tile;
-    return n;
-}
-
-constexpr double kRejected = -1e9;
-// Random starting boards tried before the search gives up.
-constexpr int kStartTries = 10000;
-
-struct cJudged {
-    double score = kRejected;
-    cLevelFigures figures;
-};
-
-// How good a level is; kRejected when it cannot be solved or is too large
-// to judge. A level that misses a required quality scores low but is not
-// rejected, so the search can walk towards one that has it.
-cJudged Judge(const std::string& record)
-{
-    cJudged judged;
-    cSolveOptions options;
-    options.maxStates = settings.maxStates;
-    judged.figures = AnalyseLevel(record.data(), options);
-    const cLevelFigures& f = judged.figures;
-    if (f.status != eSolveStatus::Solved) return judged;
-    double score = std::min(f.fewestPushes, settings.target) + 0.4 * std::min(f.moves, settings.target + 10);
-    score -= std::log2(static_cast<double>(f.shortestSolutions));
-    if (f.deadPositions > 0) score += 3.0 + 6.0 * static_cast<double>(f.deadPositions) / f.positions;
-    else if (settings.traps) score -= 20.0;
-    if (f.crateInEveryShortest) score += 4.0;
-    if (f.crateNeeded) score += 4.0;
-    else if (settings.crate) score -= 20.0;
-    if (f.flameOrderForced) score += 1.0 + 0.5 * std::min(f.flamePushes, 6);
-    judged.score = score;
-    return judged;
-}
-
-std::string RandomBoard(cRandom& random)
-{
-    std::string record(kBoardSize, 'W');
-    for (int i = 0; i < kBoardSize; ++i) {
-        if (!settings.walls.empty()) record[i] = settings.walls[i] == 'W' ? 'W' : 'V';
-        else if (InRegion(i)) record[i] = random.Below(100) < settings.wallPercent ? 'W' : 'V';
-    }
-    int flames = settings.minFlames + random.Below(settings.maxFlames - settings.minFlames + 1);
-    for (char piece : std::string("BC") + std::string(flames, 'F')) {
-        int tile;
-        do tile = RandomRegionTile(random);
-        while (record[tile] != 'V');
-        record[tile] = piece;
-    }
-    return record;
-}
-
-// One random change that keeps the board fit for play.
-std::string Mutate(std::string record, cRandom& random)
-{
-    int tile = RandomRegionTile(random);
-    char& at = record[tile];
-    switch (settings.walls.empty() ? random.Below(7) : 2 + random.Below(5)) {
-    case 0: case 1: // a wall comes or goes
-        if (at == 'W') at = 'V';
-        else if (at == 'V') at = 'W';
-        break;
-    case 2: case 3: { // a piece or a flame moves to an empty tile
-        if (at != 'V') break;
-        std::vector<int> movable;
-        for (int i = 0; i < kBoardSize; ++i)
-            if (record[i] == 'B' || record[i] == 'C' || record[i] == 'F') movable.push_back(i);
-        int from = movable[random.Below(static_cast<int>(movable.size()))];
-        at = record[from];
-        record[from] = 'V';
-        break;
-    }
-    case 4: { // a piece or a flame moves one tile
-        if (at != 'B' && at != 'C' && at != 'F') break;
-        static const int kStep[4] = {-1, 1, -kBoardColumns, kBoardColumns};
-        int to = tile + kStep[random.Below(4)];
-        if (to < 0 || to >= kBoardSize || !InRegion(to) || record[to] != 'V') break;
-        if ((to % kBoardColumns) - (tile % kBoardColumns) > 1 || (tile % kBoardColumns) - (to % kBoardColumns) > 1)
-            break;
-        record[to] = at;
-        at = 'V';
-        break;
-    }
-    case 5: // a flame more
-        if (at == 'V' && Count(record, 'F') < settings.maxFlames) at = 'F';
-        break;
-    default: // a flame less
-        if (at == 'F' && Count(record, 'F') > settings.minFlames) at = 'V';
-        break;
-    }
-    return record;
-}
-
-// Removes walls and flames whose removal does not make the level worse, in
-// one pass over the board.
-std::string Simplify(std::string record, cJudged& judged)
-{
-    {
-        for (int i = 0; i < kBoardSize; ++i) {
-            if (!InRegion(i)) continue;
-            if (record[i] == 'W' && (settings.keepWalls || !settings.walls.empty())) continue;
-            if (record[i] != 'W' && !(record[i] == 'F' && Count(record, 'F') > settings.minFlames)) continue;
-            std::string simpler = record;
-            simpler[i] = 'V';
-            cJudged next = Judge(simpler);
-            if (next.score >= judged.score) {
-                record = simpler;
-                judged = next;
-            }
-        }
-    }
-    return record;
-}
-
-// The best design of one search; empty when no random start could be solved.
-std::string Search(cRandom& random, cJudged& best)
-{
-    std::string current;
-    cJudged judged;
-    for (int tries = 0; judged.score <= kRejected; ++tries) {
-        if (tries == kStartTries) return "";
-        current = RandomBoard(random);
-        judged = Judge(current);
-    }
-    std::string bestRecord = current;
-    best = judged;
-    for (int step = 0; step < settings.steps; ++step) {
-        std::string next = Mutate(current, random);
-        if (next == current) continue;
-        cJudged nextJudged = Judge(next);
-        if (nextJudged.score <= kRejected) continue;
-        // Accept worse designs now and then, less often as the search cools.
-        double temperature = 3.0 * (1.0 - static_cast<double>(step) / settings.steps) + 0.05;
-        double chance = std::exp((nextJudged.score - judged.score) / temperature);
-        if (nextJudged.score >= judged.score || random.Unit() < chance) {
-            current = next;
-            judged = nextJudged;
-            if (judged.score > best.score) {
-                bestRecord = current;
-                best = judged;
-            }
-        }
-    }
-    return Simplify(bestRecord, best);
-}
-
-bool ParseArguments(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto take = [&](int& value) {
-            if (i + 1 >= argc) return false;
-            char* end = nullptr;
-            long number = std::strtol(argv[++i], &end, 10);
-            value = static_cast<int>(number);
-            return *argv[i] != '\0' && *end == '\0';
-        };
-        int number = 0;
-        bool ok = true;
+    cMakerSettings& settings = arguments.maker;
+    int i = 1;
+    std::string arg;
+    // The next argument as a whole number from minimum to maximum.
+    auto whole = [&](long long minimum, long long maximum, long long& value) -> std::string {
+        if (i + 1 >= argc) return arg + " needs a number";
+        const char* text = argv[++i];
+        char* end = nullptr;
+        errno = 0;
+        value = std::strtoll(text, &end, 10);
+        if (*text == '\0' || *end != '\0' || errno != 0 || value < minimum || value > maximum)
+            return arg + " takes a whole number from " + std::to_string(minimum) + " to " + std::to_string(maximum) +
+                   ", not \"" + text + "\"";
+        return "";
+    };
+    auto real = [&](double& value) -> std::string {
+        if (i + 1 >= argc) return arg + " needs a number";
+        const char* text = argv[++i];
+        char* end = nullptr;
+        value = std::strtod(text, &end);
+        if (*text == '\0' || *end != '\0' || !std::isfinite(value) || value < 0 || value > 100)
+            return arg + " takes a number from 0 to 100, not \"" + text + "\"";
+        return "";
+    };
+    auto wholeInt = [&](long long minimum, long long maximum, int& value) -> std::string {
+        long long number = 0;
+        std::string problem = whole(minimum, maximum, number);
+        value = static_cast<int>(number);
+        return problem;
+    };
+    for (; i < argc; ++i) {
+        arg = argv[i];
+        std::string problem;
+        long long number = 0;
         if (arg == "--seed") {
-            ok = take(number) && number >= 0;
+            problem = whole(0, 0x7FFFFFFFFFFFFFFFll, number);
             settings.seed = static_cast<std::uint64_t>(number);
+        } else if (arg == "--count") problem = wholeInt(0, 100000, arguments.count);
+        else if (arg == "--steps") {
+            problem = wholeInt(0, kMaxSteps, settings.steps);
+            arguments.stepsGiven = true;
         }
-        else if (arg == "--count") ok = take(settings.count);
-        else if (arg == "--steps") ok = take(settings.steps);
-        else if (arg == "--region")
-            ok = take(settings.column) && take(settings.row) && take(settings.width) && take(settings.height);
-        else if (arg == "--flames") ok = take(settings.minFlames) && take(settings.maxFlames);
-        else if (arg == "--walls") ok = take(settings.wallPercent);
-        else if (arg == "--target") ok = take(settings.target);
+        else if (arg == "--region") {
+            for (int* value : {&settings.column, &settings.row, &settings.width, &settings.height})
+                if (problem.empty()) problem = wholeInt(0, kBoardColumns, *value);
+        } else if (arg == "--flames") {
+            problem = wholeInt(1, kMaxMakerFlames, settings.minFlames);
+            if (problem.empty()) problem = wholeInt(1, kMaxMakerFlames, settings.maxFlames);
+        } else if (arg == "--walls") problem = wholeInt(0, kMaxWallPercent, settings.wallPercent);
+        else if (arg == "--target") problem = wholeInt(1, kMaxTarget, settings.target);
+        else if (arg == "--max-slides") problem = wholeInt(0, kMaxTarget, settings.maxSlides);
         else if (arg == "--max-states") {
-            ok = take(number) && number > 0;
+            problem = whole(1, static_cast<long long>(kMaxMakerStates), number);
             settings.maxStates = static_cast<std::size_t>(number);
-        }
+        } else if (arg == "--difficulty") {
+            problem = real(settings.minDifficulty);
+            if (problem.empty()) problem = real(settings.maxDifficulty);
+            if (problem.empty() && settings.maxDifficulty < settings.minDifficulty)
+                problem = "--difficulty: MAX is below MIN";
+        } else if (arg == "--band") {
+            if (i + 1 >= argc) problem = "--band needs a name";
+            else {
+                std::string name = argv[++i];
+                problem = "--band takes easy, medium, hard or expert, not \"" + name + "\"";
+                for (const cDifficultyBand& band : kDifficultyBandTable) {
+                    std::string lower = band.name;
+                    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                    if (lower != name) continue;
+                    settings.minDifficulty = band.minimum;
+                    settings.maxDifficulty = band.maximum;
+                    problem.clear();
+                }
+            }
+        } else if (arg == "--shape") {
+            if (i + 1 >= argc || !ParseBoardShape(argv[++i], settings.shape))
+                problem = "--shape takes scatter, rooms, symmetric, open or sparse";
+        } else if (arg == "--avoid") {
+            if (i + 1 >= argc) problem = "--avoid needs a file";
+            else arguments.avoid.push_back(argv[++i]);
+        } else if (arg == "--no-shipped") arguments.shipped = false;
+        else if (arg == "--first-in-band") settings.firstInBand = true;
         else if (arg == "--traps") settings.traps = true;
         else if (arg == "--crate") settings.crate = true;
         else if (arg == "--keep-walls") settings.keepWalls = true;
-        else if (arg == "--template" && i + 1 < argc) {
-            std::ifstream in(argv[++i], std::ios::binary);
-            std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            cDesignFile file = ParseDesigns(text);
-            if (file.levels.empty()) return false;
-            settings.walls = file.levels[0].record;
-        }
-        else ok = false;
-        if (!ok) return false;
+        else if (arg == "--template") {
+            std::vector<std::string> records;
+            if (i + 1 >= argc) problem = "--template needs a design file";
+            else problem = ReadLevels(argv[++i], records);
+            if (problem.empty() && records.empty()) problem = std::string(argv[i]) + ": no level";
+            if (problem.empty()) settings.walls = WallsOf(records.front());
+        } else problem = "unknown option " + arg;
+        if (!problem.empty()) return problem;
     }
-    return settings.width > 0 && settings.height > 0 && settings.column >= 0 && settings.row >= 0 &&
-           settings.column + settings.width <= kBoardColumns && settings.row + settings.height <= kBoardRows &&
-           settings.width * settings.height >= settings.maxFlames + 2 && settings.minFlames >= 1 &&
-           settings.maxFlames >= settings.minFlames && settings.count >= 0 && settings.steps >= 0;
+    if (!arguments.stepsGiven) settings.steps = settings.minDifficulty >= 0 ? kDefaultAimedSteps : kDefaultSteps;
+    return SettingsProblem(settings);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!ParseArguments(argc, argv)) {
-        std::fputs(kUsage, stderr);
+    cArguments arguments;
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    std::string problem = ParseArguments(argc, argv, arguments);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "calbra-level-search: %s\n", problem.c_str());
+        PrintUsage(stderr);
         return 2;
     }
-    for (int n = 0; n < settings.count; ++n) {
-        // Each design draws from its own stream, so design n is the same
-        // whatever count is asked for.
-        cRandom random(settings.seed * 0x100000001B3ull + static_cast<std::uint64_t>(n));
-        cJudged judged;
-        std::string design = Search(random, judged);
-        if (design.empty()) {
+    cLevelMaker maker(arguments.maker);
+    if (arguments.shipped && *CALBRA_SHIPPED_LEVELS_DIR && PathExists(CALBRA_SHIPPED_LEVELS_DIR))
+        arguments.avoid.insert(arguments.avoid.begin(), CALBRA_SHIPPED_LEVELS_DIR);
+    for (const std::string& path : arguments.avoid) {
+        std::vector<std::string> records;
+        problem = ReadLevels(path, records);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "calbra-level-search: %s\n", problem.c_str());
+            return 2;
+        }
+        for (const std::string& record : records) maker.Avoid(record);
+    }
+    for (int n = 0; n < arguments.count; ++n) {
+        cMadeLevel made = maker.Make(n);
+        if (made.record.empty()) {
             std::fprintf(stderr, "calbra-level-search: no solvable start found for design %d\n", n);
             return 1;
         }
-        std::printf("level: seed %llu design %d\n%s", static_cast<unsigned long long>(settings.seed), n,
-                    DesignGrid(design).c_str());
-        std::printf("; figures: %s\n; score: %.2f\n; solution: %s\n\n", FormatFigures(judged.figures).c_str(),
-                    judged.score, FormatActions(judged.figures.actions).c_str());
+        std::printf("level: seed %llu design %d\n%s", static_cast<unsigned long long>(arguments.maker.seed), n,
+                    DesignGrid(made.record).c_str());
+        std::printf("; figures: %s\n; score: %.2f\n; solution: %s\n\n", FormatFigures(made.figures).c_str(),
+                    made.score, FormatActions(made.figures.actions).c_str());
         std::fflush(stdout);
     }
     return 0;

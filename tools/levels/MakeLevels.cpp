@@ -1,11 +1,16 @@
 // calbra-levels: makes a level-set file (.niv) from a design text.
 //
 //   calbra-levels DESIGNS.txt SET.niv
+//   calbra-levels --fresh BAND SET.niv
+//
+// The second form makes the first level of a fresh set (band 0 easiest to
+// 3 hardest), as the game makes the later ones (FreshLevels.h).
 //
 // Every level must be fit for play (one ball, one crate, at least one
 // flame); otherwise nothing is written and the exit status is 1. The output
 // is written beside its final name first, so a failed run never leaves a
 // half-written set.
+#include "FreshLevels.h"
 #include "LevelText.h"
 #include "Solver.h"
 
@@ -14,10 +19,50 @@
 #include <iterator>
 #include <string>
 
+namespace {
+
+// Writes the set beside its final name first, so a failed run never leaves
+// a half-written set.
+int WriteSet(const std::string& output, const std::string& bytes)
+{
+    const std::string temporary = output + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "%s: cannot write\n", temporary.c_str());
+            std::remove(temporary.c_str());
+            return 2;
+        }
+    }
+    if (std::rename(temporary.c_str(), output.c_str()) != 0) {
+        std::fprintf(stderr, "%s: cannot write\n", output.c_str());
+        std::remove(temporary.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--fresh") {
+        const std::string band = argv[2];
+        if (band.size() != 1 || band[0] < '0' || band[0] >= '0' + kDifficultyBands) {
+            std::fprintf(stderr, "calbra-levels: --fresh takes a band from 0 to %d\n", kDifficultyBands - 1);
+            return 2;
+        }
+        const std::string record = MakeFreshLevel(band[0] - '0', "");
+        if (record.empty()) {
+            std::fputs("calbra-levels: no fresh level found\n", stderr);
+            return 1;
+        }
+        return WriteSet(argv[3], record);
+    }
     if (argc != 3) {
-        std::fputs("Usage: calbra-levels DESIGNS.txt SET.niv\n", stderr);
+        std::fputs("Usage: calbra-levels DESIGNS.txt SET.niv\n       calbra-levels --fresh BAND SET.niv\n", stderr);
         return 2;
     }
     const std::string input = argv[1], output = argv[2];
@@ -44,21 +89,7 @@ int main(int argc, char** argv)
     }
     if (!fit) return 1;
 
-    const std::string temporary = output + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        for (const cLevelDesign& level : designs.levels) out.write(level.record.data(), level.record.size());
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "%s: cannot write\n", temporary.c_str());
-            std::remove(temporary.c_str());
-            return 2;
-        }
-    }
-    if (std::rename(temporary.c_str(), output.c_str()) != 0) {
-        std::fprintf(stderr, "%s: cannot write\n", output.c_str());
-        std::remove(temporary.c_str());
-        return 2;
-    }
-    return 0;
+    std::string bytes;
+    for (const cLevelDesign& level : designs.levels) bytes += level.record;
+    return WriteSet(output, bytes);
 }

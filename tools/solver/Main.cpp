@@ -1,14 +1,15 @@
 // calbra-solve: tells for each level of one or more level-set files whether
 // it can be solved, with a shortest solution and its length.
 #include "Clock.h"
+#include "Files.h"
 #include "Level.h"
+#include "SetFile.h"
 #include "Solver.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,24 @@ const char kUsage[] =
     "                      longer be solved from them), how many shortest\n"
     "                      solutions there are, and whether every shortest solution\n"
     "                      moves the crate, every solution needs it, and every\n"
-    "                      shortest solution puts the flames out in one order\n"
+    "                      shortest solution puts the flames out in one order;\n"
+    "                      last \"difficulty D.D\", how hard the level is for a\n"
+    "                      person (below)\n"
     "  -h, --help          this text\n"
+    "\n"
+    "The difficulty, one decimal, rises with what makes a level hard: 0.35 log10 E\n"
+    "+ 0.15 slides + 0.20 switches + 1.0 dead share - 0.25 log10 shortest\n"
+    "solutions, where E is the key presses a random player (any of the five keys,\n"
+    "each as likely, a restart after 200 presses) needs on average, computed\n"
+    "exactly. The teaching levels lie under 3, the hardest near 10.\n"
     "\n"
     "Exit status: 0 when every level solved has a solution, 1 when a level has\n"
     "none, is not fit for play or was given up, or a set holds no level, 2 on a\n"
-    "usage or file error.\n";
+    "usage or file error (a folder, a file larger than a set can be, a number that\n"
+    "does not fit).\n";
+
+// More positions than this would not fit in memory: refused.
+constexpr long long kMaxStatesLimit = 1'000'000'000;
 
 struct cOptions {
     int level = -1;
@@ -49,11 +62,14 @@ struct cOptions {
     std::vector<std::string> files;
 };
 
-bool ParseNumber(const char* text, long long& value)
+// A whole number from 0 to maximum, digits only.
+bool ParseNumber(const char* text, long long maximum, long long& value)
 {
+    if (*text < '0' || *text > '9') return false;
     char* end = nullptr;
+    errno = 0;
     value = std::strtoll(text, &end, 10);
-    return *text != '\0' && *end == '\0' && value >= 0;
+    return *end == '\0' && errno == 0 && value <= maximum;
 }
 
 // False (with a message) on a usage error.
@@ -61,9 +77,9 @@ bool ParseArguments(int argc, char** argv, cOptions& options)
 {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        auto number = [&](long long& value) {
-            if (i + 1 >= argc || !ParseNumber(argv[i + 1], value)) {
-                std::fprintf(stderr, "calbra-solve: %s needs a whole number\n", arg.c_str());
+        auto number = [&](long long& value, long long maximum) {
+            if (i + 1 >= argc || !ParseNumber(argv[i + 1], maximum, value)) {
+                std::fprintf(stderr, "calbra-solve: %s needs a whole number from 0 to %lld\n", arg.c_str(), maximum);
                 return false;
             }
             ++i;
@@ -71,10 +87,10 @@ bool ParseArguments(int argc, char** argv, cOptions& options)
         };
         long long value = 0;
         if (arg == "-l" || arg == "--level") {
-            if (!number(value)) return false;
+            if (!number(value, kMaxSetLevels - 1)) return false;
             options.level = static_cast<int>(value);
         } else if (arg == "-m" || arg == "--max-states") {
-            if (!number(value) || value == 0) return false;
+            if (!number(value, kMaxStatesLimit) || value == 0) return false;
             options.solve.maxStates = static_cast<std::size_t>(value);
         } else if (arg == "-p" || arg == "--pushes") {
             options.solve.freeSwitches = true;
@@ -161,6 +177,21 @@ bool SolveSet(const std::string& path, const std::vector<char>& bytes, const cOp
     return allSolved;
 }
 
+// Reads a set file whole, at most as much as a set can hold; the reason
+// when it cannot (a folder, a file too large or endless, unreadable).
+std::string ReadSet(const std::string& path, std::vector<char>& bytes)
+{
+    std::string text;
+    std::string problem = ReadFileUpTo(path, kMaxSetLevels * kBoardSize, text);
+    if (problem == "is a folder") return "is a folder, not a level set";
+    if (problem == "too large")
+        return "too large for a level set (at most " + std::to_string(kMaxSetLevels) + " levels of " +
+               std::to_string(kBoardSize) + " bytes)";
+    if (!problem.empty()) return problem;
+    bytes.assign(text.begin(), text.end());
+    return "";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -173,13 +204,13 @@ int main(int argc, char** argv)
     bool allSolved = true;
     bool fileError = false;
     for (const std::string& path : options.files) {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            std::fprintf(stderr, "calbra-solve: cannot read %s\n", path.c_str());
+        std::vector<char> bytes;
+        std::string problem = ReadSet(path, bytes);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "calbra-solve: %s: %s\n", path.c_str(), problem.c_str());
             fileError = true;
             continue;
         }
-        std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
         if (!SolveSet(path, bytes, options)) allSolved = false;
     }
     if (fileError) return 2;
