@@ -5,7 +5,8 @@
 // opens a 1024 x 768 GLUT window, sets the game up as its start does, then
 // builds each screen itself and draws it frame after frame on the real clock,
 // with the keys that keep it busy (the menu turning, the ball rolling on a
-// level full of flames). Every frame is drawn and swapped as the game does.
+// level full of flames, and on the slowest shipped level in two cameras).
+// Every frame is drawn and swapped as the game does.
 // Prints frames per second and milliseconds per frame for each screen next to
 // an empty frame (clear and swap), the floor of this machine, and the
 // processor time a frame took in all of the process's threads (the software
@@ -64,6 +65,11 @@ namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
+
+// The shipped level that draws slowest: 10 flames and 103 walls.
+constexpr const char* kSlowestShippedSet = "7 Point of No Return";
+constexpr int kSlowestShippedLevel = 12;
+constexpr const char* kSlowestShippedName = "Point of No Return 12";
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -420,6 +426,28 @@ int main(int argc, char** argv)
                                    }));
             delete game;
         }
+        // The slowest shipped level (the most flames and walls of the shipped
+        // sets), played as a player does: the ball rolling, the camera
+        // following it, in the default camera and the one from straight above.
+        for (const int camera : {1, 7}) {
+            auto* game = new cGame(kSlowestShippedSet, kSlowestShippedLevel, audioDevice, settings->GetSoundVolume());
+            if (game->finished) {
+                delete game;
+                break;
+            }
+            game->Keyboard(static_cast<unsigned char>('0' + camera), 0, 0);
+            int direction = 0;
+            const std::string name = std::string("playing, ") + kSlowestShippedName + ", camera " + std::to_string(camera);
+            rows.push_back(Measure(name, seconds, game, [game, &direction] {
+                // Round and round: the ball slides until the next wall, then turns.
+                static const int keys[4] = {GLUT_KEY_RIGHT, GLUT_KEY_DOWN, GLUT_KEY_LEFT, GLUT_KEY_UP};
+                if (!game->moving) {
+                    game->SpecialKey(keys[direction], 0, 0);
+                    direction = (direction + 1) % 4;
+                }
+            }));
+            delete game;
+        }
     }
     if (wanted("parts")) {
         // A stage that draws one piece of a screen, set up as the screen sets it.
@@ -492,17 +520,17 @@ int main(int argc, char** argv)
     const double floorMs = Mean(rows[0].frames);
     std::printf("\nFrames at %d x %d, %s, %.1f s a screen (load average %.1f before, %.1f after)\n\n", kWidth,
                 kHeight, reinterpret_cast<const char*>(glGetString(GL_RENDERER)), seconds, loadBefore, loadAfter);
-    std::printf("%-36s %7s %8s %10s %9s %9s %9s  %s\n", "screen", "frames", "fps", "ms/frame", "p95 ms", "cpu ms",
-                "x empty", "target (60 fps, 4 x empty)");
+    std::printf("%-36s %7s %8s %10s %9s %9s %9s %9s  %s\n", "screen", "frames", "fps", "ms/frame", "p95 ms", "p99 ms",
+                "cpu ms", "x empty", "target (60 fps, 4 x empty)");
     for (const Row& row : rows) {
         const double mean = Mean(row.frames);
         const double fps = mean > 0 ? 1000.0 / mean : 0;
         const bool isFloor = &row == &rows[0];
         const bool ok = fps >= 60.0 && (isFloor || mean <= 4.0 * floorMs);
         const double cpuPerFrame = row.frames.empty() ? 0 : row.cpuMs / static_cast<double>(row.frames.size());
-        std::printf("%-36s %7zu %8.1f %10.2f %9.2f %9.2f %9.2f  %s\n", row.screen.c_str(), row.frames.size(), fps,
-                    mean, Percentile(row.frames, 0.95), cpuPerFrame, floorMs > 0 ? mean / floorMs : 0,
-                    ok ? "met" : "MISSED");
+        std::printf("%-36s %7zu %8.1f %10.2f %9.2f %9.2f %9.2f %9.2f  %s\n", row.screen.c_str(), row.frames.size(),
+                    fps, mean, Percentile(row.frames, 0.95), Percentile(row.frames, 0.99), cpuPerFrame,
+                    floorMs > 0 ? mean / floorMs : 0, ok ? "met" : "MISSED");
     }
     if (wanted("startup")) {
         std::printf("\nStart-up of calbra-game (1024 x 768 window), median of five starts: window mapped after %.0f"

@@ -267,37 +267,6 @@ bool cEffectImpostor::FindLight(int columns, int rows, float& uLow, float& uHigh
     return true;
 }
 
-void cEffectImpostor::RenderFlat(const cParticleVertex* quads, int count, int picture, float x0, float z0, float x1,
-                                 float z1, float y, float texelsPerUnit)
-{
-    empty = true;
-    blend = Blend::Adds;
-    if (!Ready() || count <= 0 || !(x1 > x0) || !(z1 > z0) || !(texelsPerUnit > 0.0f))
-        return;
-    const int room = textureSize - 2;
-    const float density = std::min({texelsPerUnit, room / (x1 - x0), room / (z1 - z0)});
-    const int columns = std::min(textureSize, static_cast<int>(std::ceil((x1 - x0) * density)) + 2);
-    const int rows = std::min(textureSize, static_cast<int>(std::ceil((z1 - z0) * density)) + 2);
-    x0 -= 1.0f / density, z0 -= 1.0f / density;
-    x1 = x0 + columns / density, z1 = z0 + rows / density;
-    // Seen from above: the scene's x across the region, its z up it.
-    const float above[16] = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1};
-    DrawRegion(columns, rows, x0, x1, z0, z1, above, picture, quads, count);
-    const float half = 0.5f / density;
-    s0 = 0.5f / textureSize, s1 = (columns - 0.5f) / textureSize;
-    t0 = 0.5f / textureSize, t1 = (rows - 0.5f) / textureSize;
-    // The corners in the order the floor's own squares turn (counter-
-    // clockwise seen from above), so that culling keeps the square.
-    x0 += half, x1 -= half, z0 += half, z1 -= half;
-    const float ss[4] = {s1, s0, s0, s1}, ts[4] = {t0, t0, t1, t1};
-    const cVector3 points[4] = {{x1, y, z0}, {x0, y, z0}, {x0, y, z1}, {x1, y, z1}};
-    for (int k = 0; k < 4; ++k) {
-        corner[k] = points[k];
-        cornerS[k] = ss[k], cornerT[k] = ts[k];
-    }
-    empty = false;
-}
-
 void cEffectImpostor::AppendSquare(float dx, float dy, float dz, std::vector<cParticleVertex>& batch) const
 {
     if (empty)

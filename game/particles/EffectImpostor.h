@@ -53,19 +53,10 @@ public:
     void Render(const cParticleSystem& effect, const std::vector<cParticleSprite>& sprites, Blend blend,
                 float pixelsPerUnit);
 
-    // Lays out count corners of flat squares lying at height y (as the
-    // glows on the floor), with picture (-1 for none), added up, seen from
-    // above over the rectangle x0..x1, z0..z1 at texelsPerUnit (or less when
-    // it would not fit). The square then lies over that rectangle at height
-    // y, turned as those squares are. Restores every state it changes.
-    void RenderFlat(const cParticleVertex* quads, int count, int picture, float x0, float z0, float x1, float z1,
-                    float y, float texelsPerUnit);
-
     // Adds to batch the square that shows the last rendered region at the
     // place moved by (dx, dy, dz) from the origin: four corners in the
-    // plane facing the camera, white. For a region laid out by Render, the
-    // square is cut down to the rectangle where the region holds light.
-    // Nothing when the impostor is empty.
+    // plane facing the camera, white, cut down to the rectangle where the
+    // region holds light. Nothing when the impostor is empty.
     void AppendSquare(float dx, float dy, float dz, std::vector<cParticleVertex>& batch) const;
 
     // Draws squares made by AppendSquare with the impostor's texture and the

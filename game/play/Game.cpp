@@ -76,12 +76,12 @@ cGame::cGame(const std::string& setName, int levelIndex, RefPtr<AudioDevice> dev
 
     smokeTexture.Reset(LoadTexture("textures/Smoke.jpg", true, false));
     lightmapTexture.Reset(LoadTexture("textures/lightmap.jpg", true, false));
+    glowField.Load("textures/lightmap.jpg");
     envTexture.Reset(LoadTexture("textures/Envroll.jpg", true, false));
     brickTexture.Reset(LoadTexture("textures/Brick.jpg", true, false));
     // The soft ring of the shock-wave picture marks the active piece.
     markerTexture.Reset(LoadTexture("textures/Ring.jpg", true, false));
     BuildBackdrop();
-    BuildGlowList();
 
     // The ball's sphere carries texture coordinates; its reflection takes
     // them from sphere mapping, switched on only inside the ball's list.

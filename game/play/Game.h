@@ -33,6 +33,7 @@
 #include "EffectImpostor.h"
 #include "FreshLevels.h"
 #include "GlObjects.h"
+#include "GlowField.h"
 #include "Level.h"
 #include "ParticleSystem.h"
 #include "PlaySession.h"
@@ -45,7 +46,7 @@ public:
     cTexture backdropTextures[4]; // left, right, down, front
     cTexture smokeTexture, lightmapTexture, envTexture, brickTexture;
     // Display lists; none held while not built.
-    cDisplayList floorList, ballList, crateList, glowList, wallList;
+    cDisplayList floorList, ballList, crateList, wallList;
     cDisplayList backdropFaces[4]; // in the order of backdropTextures
     // The backdrop only where the board's floor leaves the window uncovered
     // (the picture is the same either way; tests compare the two).
@@ -157,7 +158,9 @@ public:
     // False draws every particle at every tile instead: the way taken when
     // the driver has no framebuffer objects (and, in tests, the reference).
     bool fireImpostors = false;
-    cEffectImpostor flameImpostor, smokeImpostor, glowImpostor;
+    cEffectImpostor flameImpostor, smokeImpostor;
+    // The glows under the burning flames.
+    cGlowField glowField;
 
     // The active piece's position.
     cVec2& ActivePosition() { return session.ActivePosition(); }
@@ -166,7 +169,6 @@ private:
     void BuildWallList();
     void WallSurfaces(int column, int row);
     void WallShading(int column, int row);
-    void BuildGlowList();
     void DeleteLevelScene();
     void RollBall(cVec2 before);
     void PlaceEffect(cParticleSystem& effect, int& laidOut, std::vector<cParticleSprite>& shape,
@@ -202,9 +204,9 @@ private:
     // is gathered for the next draw calls; kept from frame to frame so that
     // a frame allocates nothing once they have grown.
     std::vector<cParticleSprite> flameShape, smokeShape;
-    std::vector<cParticleVertex> glowBatch, flameBatch, smokeBatch;
+    std::vector<cParticleVertex> flameBatch, smokeBatch;
     // The squares that show the impostors, gathered like the batches.
-    std::vector<cParticleVertex> flameSquares, smokeSquares, glowSquare;
+    std::vector<cParticleVertex> flameSquares, smokeSquares;
 
     char caption[32] = {};
     char moveText[96] = {}; // "Moves n best m hints h" of the corner

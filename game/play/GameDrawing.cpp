@@ -42,10 +42,6 @@ constexpr float kCornerBackingColour[4] = {0.02f, 0.03f, 0.08f, 0.62f};
 // The corner text's size in the top view, in S.
 constexpr float kTopViewCaptionScale = 0.55f;
 
-// From this many glows between two rows of smoke on, they are added up in a
-// picture of the floor first (fewer cost less drawn one by one).
-constexpr int kFewestPicturedGlows = 8;
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -178,7 +174,6 @@ void cGame::DrawScene()
     int smokeLaidOut = 0, flameLaidOut = 0;
     const float flamePixels = fireImpostors && flame ? PixelsPerUnitNear(flame) : 0.0f;
     const float smokePixels = fireImpostors && smoke ? PixelsPerUnitNear(smoke) : 0.0f;
-    glowBatch.clear();
     flameBatch.clear();
     flameSquares.clear();
     for (int r = 0; r < kBoardRows; ++r) {
@@ -200,13 +195,8 @@ void cGame::DrawScene()
         for (; flame && flame->row == r; flame = flame->next) {
             const float x = flame->col;
             const cColour glow = {1.0f, RandomRange(0.0f, 1.0f), 0.0f, 0.3f};
-            // Without its picture the glow would be a flat square: left out.
-            if (lightmapTexture.Valid()) {
-                glowBatch.push_back({1.0f, 0.0f, glow, {x + 1.5f, 0.1f, z - 0.5f}});
-                glowBatch.push_back({0.0f, 0.0f, glow, {x - 0.5f, 0.1f, z - 0.5f}});
-                glowBatch.push_back({0.0f, 1.0f, glow, {x - 0.5f, 0.1f, z + 1.5f}});
-                glowBatch.push_back({1.0f, 1.0f, glow, {x + 1.5f, 0.1f, z + 1.5f}});
-            }
+            // Without its picture there is no glow (Add leaves it out).
+            glowField.Add(flame->col, r, glow);
             if (flameEffect)
                 PlaceEffect(*flameEffect, flameLaidOut, flameShape, flameBatch, flameImpostor, flameSquares,
                             flamePixels, x, z);
@@ -475,9 +465,6 @@ void cGame::PrepareFireDrawing()
         fireImpostors = true;
     if (smokeEffect && smokeEffect->texture != -1 && smokeImpostor.Create(kImpostorSize))
         fireImpostors = true;
-    if (glowImpostor.Create(kImpostorSize))
-        fireImpostors = true;
-    glowSquare.reserve(4);
     const auto particlesOf = [](const cParticleSystem* effect) {
         return effect ? static_cast<std::size_t>(std::clamp(effect->total, 0, 4096)) : 0;
     };
@@ -491,7 +478,6 @@ void cGame::PrepareFireDrawing()
     const std::size_t copies = flameImpostor.Ready() ? 1 : kTiles;
     flameBatch.reserve(4 * flameParticles * copies);
     smokeBatch.reserve(4 * smokeParticles * (smokeImpostor.Ready() ? 1 : kBoardColumns));
-    glowBatch.reserve(4 * kTiles);
     flameSquares.reserve(4 * kTiles);
     smokeSquares.reserve(4 * kBoardColumns);
 }
@@ -500,32 +486,7 @@ void cGame::PrepareFireDrawing()
 // the glows over everything (without the depth test), and empties the batches.
 void cGame::DrawFireBatch()
 {
-    if (!glowBatch.empty()) {
-        const int corners = static_cast<int>(glowBatch.size());
-        glDisable(GL_DEPTH_TEST);
-        if (fireImpostors && glowImpostor.Ready() && corners >= 4 * kFewestPicturedGlows) {
-            // Many glows: added up once into a picture of the floor under
-            // them, seen from above, which one square then lays over the
-            // same place. The glow's picture is a smooth blur, so a coarse
-            // picture of the floor shows it as it is.
-            constexpr float kGlowTexelsPerUnit = 16.0f;
-            float x0 = INFINITY, z0 = INFINITY, x1 = -INFINITY, z1 = -INFINITY;
-            for (const cParticleVertex& corner : glowBatch) {
-                x0 = std::min(x0, corner.position.x), x1 = std::max(x1, corner.position.x);
-                z0 = std::min(z0, corner.position.z), z1 = std::max(z1, corner.position.z);
-            }
-            glowImpostor.RenderFlat(glowBatch.data(), corners, lightmapTexture.Name(), x0, z0, x1, z1,
-                                    glowBatch.front().position.y, kGlowTexelsPerUnit);
-            glowSquare.clear();
-            glowImpostor.AppendSquare(0.0f, 0.0f, 0.0f, glowSquare);
-            glowImpostor.Draw(glowSquare.data(), static_cast<int>(glowSquare.size()));
-        } else {
-            lightmapTexture.Bind();
-            DrawParticleVertices(GL_QUADS, glowBatch.data(), corners);
-        }
-        glEnable(GL_DEPTH_TEST);
-        glowBatch.clear();
-    }
+    glowField.Draw();
     if (!flameBatch.empty()) {
         if (flameEffect)
             flameEffect->DrawVertices(flameBatch.data(), static_cast<int>(flameBatch.size()));

@@ -332,21 +332,3 @@ void cGame::DeleteLevelScene()
     ballList.Reset();
     crateList.Reset();
 }
-
-// The glow under a flame: two tiles square around the flame's tile, drawn
-// over whatever is already there. (Frames draw all glows at once in
-// DrawFireBatch, each with these corners moved to its tile.)
-void cGame::BuildGlowList()
-{
-    glowList.Generate();
-    glNewList(glowList.Name(), GL_COMPILE);
-    glDisable(GL_DEPTH_TEST);
-    glBegin(GL_QUADS);
-    Vertex(1.0f, 0.0f, 1.5f, 0.1f, -0.5f);
-    Vertex(0.0f, 0.0f, -0.5f, 0.1f, -0.5f);
-    Vertex(0.0f, 1.0f, -0.5f, 0.1f, 1.5f);
-    Vertex(1.0f, 1.0f, 1.5f, 0.1f, 1.5f);
-    glEnd();
-    glEnable(GL_DEPTH_TEST);
-    glEndList();
-}

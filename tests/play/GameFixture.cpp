@@ -85,6 +85,29 @@ std::vector<int> PixelOf(const cCamera& camera, double x, double y, double z)
     return {rgb[0], rgb[1], rgb[2]};
 }
 
+std::vector<long> BlockLight(const std::vector<unsigned char>& rgb, int width, int height)
+{
+    constexpr int kBlock = 8;
+    const int columns = width / kBlock, rows = height / kBlock;
+    std::vector<long> blocks(static_cast<std::size_t>(columns) * rows, 0);
+    for (int y = 0; y < rows * kBlock; ++y)
+        for (int x = 0; x < columns * kBlock; ++x) {
+            const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+            blocks[static_cast<std::size_t>(y / kBlock) * columns + x / kBlock] += p[0] + p[1] + p[2];
+        }
+    return blocks;
+}
+
+double LightError(const std::vector<long>& a, const std::vector<long>& b)
+{
+    double difference = 0, total = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        difference += std::abs(a[i] - b[i]);
+        total += a[i];
+    }
+    return total > 0 ? difference / total : 1.0;
+}
+
 bool GameTest::WaitForBestSearch(const cGame& game)
 {
     for (int i = 0; i < 2000 && !game.session.BestSearchDone(); ++i)

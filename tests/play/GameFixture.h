@@ -30,6 +30,13 @@ inline const std::string kApplauseSound = "./Wavs/applaus.wav";
 std::array<int, 2> OnScreen(const cCamera& camera, double x, double y, double z);
 std::vector<int> PixelOf(const cCamera& camera, double x, double y, double z);
 
+// The light of a picture (RGB rows as read back from the window) summed over
+// blocks of 8 x 8 pixels: where the light falls, at a fraction of a tile.
+std::vector<long> BlockLight(const std::vector<unsigned char>& rgb, int width, int height);
+// How far b's light is from a's, as a share of a's light: the sum over the
+// blocks of the differences, over the sum of a.
+double LightError(const std::vector<long>& a, const std::vector<long>& b);
+
 class GameTest : public GameWorldTest {
 protected:
     static constexpr std::uint32_t kStartClock = 500000;

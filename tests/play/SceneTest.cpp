@@ -497,34 +497,6 @@ GlState ReadGlState()
     return s;
 }
 
-// Sums of the light over blocks of 16 x 16 pixels: where the light is, at
-// the resolution of a fraction of a tile.
-constexpr int kBlock = 8;
-
-std::vector<long> BlockLight(const std::vector<unsigned char>& rgb, int width, int height)
-{
-    const int columns = width / kBlock, rows = height / kBlock;
-    std::vector<long> blocks(static_cast<std::size_t>(columns) * rows, 0);
-    for (int y = 0; y < rows * kBlock; ++y)
-        for (int x = 0; x < columns * kBlock; ++x) {
-            const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-            blocks[static_cast<std::size_t>(y / kBlock) * columns + x / kBlock] += p[0] + p[1] + p[2];
-        }
-    return blocks;
-}
-
-// How far b's light is from a's, as a share of a's light: the sum over the
-// blocks of the differences, over the sum of a.
-double LightError(const std::vector<long>& a, const std::vector<long>& b)
-{
-    double difference = 0, total = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        difference += std::abs(a[i] - b[i]);
-        total += a[i];
-    }
-    return total > 0 ? difference / total : 1.0;
-}
-
 } // namespace
 
 class FireImpostors : public GameTest, public ::testing::WithParamInterface<int> {
