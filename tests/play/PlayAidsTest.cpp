@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -49,6 +50,10 @@ std::string StateOf(const cGame& game)
 void Play(cGame& game, const std::string& keys)
 {
     for (char key : keys) {
+        // Each key meets the solver's word on the position at rest, as a
+        // frame does (GameTest::Frame), however slow the worker is.
+        for (int i = 0; i < 2000 && game.session.VerdictPending(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         switch (key) {
         case 'L': game.SpecialKey(GLUT_KEY_LEFT, 0, 0); break;
         case 'U': game.SpecialKey(GLUT_KEY_UP, 0, 0); break;
