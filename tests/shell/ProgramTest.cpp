@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calbra-game as a player starts it: in its folder, on the X display (Xvfb
 // in the test runs), without a window manager. The window is found and
 // driven with Xlib as a window manager would: resized, and closed through
