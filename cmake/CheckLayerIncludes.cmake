@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by the build for one layer (see Layers.cmake): fails when one of the
 # layer's files includes, by a quoted name, a header that lies beside it in
 # its folder but belongs to no layer it may see, i.e. to a layer above it.

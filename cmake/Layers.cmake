@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game's layers, each a static library that links only the layers below
 # it (see the README's layer list).
 #

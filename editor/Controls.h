@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small controls the editor window is built from, shaped after the
 // components it was designed with: a picture with its own canvas, a panel and
 // a bevel line, a flat toolbar with separators, flat picture buttons and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level set being edited: the document of the editor window. It owns the
 // boards, every edit made to them (each one a step of its undo stack) and the
 // flag that says whether they differ from the file on disk; the window calls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calbra-editor: the level editor of Calbra. Its only window edits one level
 // set; a .niv file named on the command line is opened at start.
 #include "MainForm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's only window: a level set shown one level at a time on a board
 // of 16 x 12 tile pictures, painted with the mouse from a palette of the five
 // tiles, with commands to add, delete and clear levels, to test the shown

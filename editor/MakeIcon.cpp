@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the editor's icon as a PNG file at build time, for the desktop entry.
 // Usage: calbra-editor-icon OUTPUT.png [SIZE]
 #include "Pictures.h"

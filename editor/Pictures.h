@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's pictures, painted by code so that every build draws the same
 // pixels: the five 38 x 38 tile pictures, the button pictures and the
 // application icon. They are plain images, so the icon maker can use them

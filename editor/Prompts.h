@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The questions and file dialogs of the editor window behind one interface,
 // so that tests can answer them. TDialogPrompts shows the real boxes: titles
 // "Confirmation" and "Erreur", buttons "Oui", "Non", "Annuler" and "OK".

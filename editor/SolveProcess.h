@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asks the level solver, calbra-solve, about levels. The editor links nothing
 // of the game, so the solver runs as a separate program: the levels go to it
 // in a temporary .niv file, its report is read from its output, and a time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's language. Its texts are written in French; an English
 // translation is built into the program. The locale chooses: French and the
 // C locale (no language set) keep the French texts, every other language gets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows bitmap files (".bmp"), read without any system library.
 //
 // Accepted: the 40-byte Windows info header (and the longer V4/V5 headers

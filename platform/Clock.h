@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's only clock. Every animation, move and particle uses differences
 // of it, so tests can freeze it and move it forward to drive screens exactly.
 #pragma once

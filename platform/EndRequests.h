@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Requests from outside to end the program: SIGTERM (the desktop session
 // ending, a kill), SIGHUP (the terminal closed) and SIGINT (Ctrl+C in the
 // terminal). Once they are watched they no longer end the process on the

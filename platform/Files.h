@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files and folders. The game names its data files in mixed case ("./levels/",
 // "TEXTURES/FONT.JPG"); on a case-sensitive file system every path is resolved
 // component by component without regard to ASCII case when the exact path does

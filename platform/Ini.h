@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-style ini files ("private profiles"): sections in square brackets,
 // "key=value" lines inside them. Section and key names match without regard
 // to case; blanks around names and values are ignored; lines starting with

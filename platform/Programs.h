@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting other programs. No shell is involved: the path and each argument
 // reach the program exactly as given, so no text can turn into a command.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's one process-wide random generator: whole numbers 0 to 32767.
 // Rand and SRand play the role of the C library's rand and srand, with the
 // same 15-bit range on every platform, so a seed gives the same sequence

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by scripts/play and scripts/test: install what is missing, then
 # configure and build everything into build/ (the game's folder is build/dist).
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench-floor: the physical floor the playing screen stands on. Draws, frame
 // after frame on a 1024 x 768 window, one of the game's floor pictures (with
 // its mip-maps, as the game loads it) on a plane seen in perspective that

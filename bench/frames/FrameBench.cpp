@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench-frames: how fast the game draws each of its screens, and how soon
 // and how big the game starts.
 //

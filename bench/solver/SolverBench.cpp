@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Solver speed: positions searched per second on the hardest level of each
 // shipped set (the one with the longest shortest solution; the most
 // positions searched breaks ties), for both ways of counting a solution,

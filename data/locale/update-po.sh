@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Usage: data/locale/update-po.sh
 #
 # Remakes calbra.pot, the list of every text to translate, from the code of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the HTML manual: cmake -DTEMPLATE=... -DOUTPUT=... -DVERSION=...
 #   -DLEVELS_DIR=... -DSETS="a.niv;b.niv" -P MakeManual.cmake
 # Each shipped level set becomes a row with its name and its number of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text drawn in the 3D scene from one picture of 16 x 16 glyph cells, one
 // display list per cell. Cell c = column + 16 x row, row 0 at the top of the
 // picture. Glyph set 0 holds the characters 32-127 in cells 0-95, glyph set 1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which character each cell of the font picture holds, shared by the font
 // (cFont::Print) and the picture maker that paints it. Glyph set 0 holds the
 // characters 32-127 in cells 0-95 and the letters of kExtraCharacters in

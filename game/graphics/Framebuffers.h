@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Framebuffer objects (GL_EXT_framebuffer_object): the calls are looked up
 // from the driver, since the OpenGL library need not export them.
 #pragma once

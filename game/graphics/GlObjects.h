@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Owning handles for OpenGL pictures and display lists. Each deletes what it
 // holds when it is destroyed or given something new, so a screen that keeps
 // its pictures and lists in these releases them all when it is destroyed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures as OpenGL textures. Loading needs a current OpenGL context; the
 // screens load their pictures while they are built, never per frame.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading real numbers from the text of effect definitions.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One effect drawn once per frame into a picture of its own, then shown as a
 // single square at each of many places: what the playing screen does with
 // its flame and its smoke, so that a board full of flames costs one square

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The step every frame of an effect shares, whether its particles are drawn
 // one by one or collected for a batch: emits what the elapsed time owes,
 // moves, colours and sizes the live particles, retires those whose life is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A screen's particle effects: the effects loaded from its effect file, one
 // pool of particle records shared by all of them (allocated once, when the
 // collection is made) and one texture table shared by their loads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One particle effect: its definition (read from one section of an effect
 // file), the particles it has alive, and the per-frame simulation and drawing.
 // Particle records are never allocated here: they move between the shared

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The particle pictures of one effect collection: a list of picture names
 // and the OpenGL textures made from them, newest first, so that effects
 // naming the same picture share one texture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playing screen's camera: where the eye stands, the point it looks at,
 // and the mode (keys "1" to "7") that decides which of their coordinates
 // follow the active piece from frame to frame. Up is always +y.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How hard a level is for a person, as one figure.
 //
 // Two measures are combined:

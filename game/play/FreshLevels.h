@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fresh levels on demand: for each of the four difficulty bands a set of
 // levels the game makes itself, "Fresh 1 Easy" to "Fresh 4 Expert". Each is
 // an ordinary set file in "./Levels" (so the editor opens it and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playing screen: plays the levels of a set one after the other from a
 // start level, in 3D. The arrow keys push the active piece (the ball or the
 // crate), Enter or Space switch pieces at rest, F2 restarts the level,

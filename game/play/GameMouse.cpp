@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playing screen's mouse: a click on a tile in line with the active
 // piece pushes it that way (it slides by the rules, as the arrow key would),
 // a click on the other piece switches to it, the wheel steps through the

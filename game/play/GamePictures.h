@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small drawing helper shared by the playing screen's scene building and
 // frame drawing: one textured vertex.
 #pragma once

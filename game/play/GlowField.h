@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The light that the burning flames cast on what lies around them, drawn as
 // colours on the corners of a grid over the board rather than as one
 // picture per flame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level in progress of each set, kept in "./Ini/InProgress.ini" beside
 // the progress file so that a level left unsolved comes back as it was: for
 // each set (its section, named as in the progress file) one key "Kept" with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One level of a level set and the board rules of the game.
 //
 // A level-set file (".niv") is a plain sequence of 192-byte records, one per

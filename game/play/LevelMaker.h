@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A search that makes levels: the level-search tool and the game's fresh
 // levels both grow their designs here, with the solver as the judge.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A play session of one level at a time: the rules as the player meets them
 // (pushes, switches, restarts, undo and redo) and what the playing screen
 // adds beside them: the history of steps, the move count and the best count,

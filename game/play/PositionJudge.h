@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the solver says about a position at rest: whether the level can
 // still be solved from it (a dead end when not), and the next step of a
 // shortest solution from it, for a hint. Shortest means the fewest slides,

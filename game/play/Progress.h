@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's progress, kept in "./Ini/Niveaux.ini": the set last started
 // (section ":LastLevel", key "Name") and, per set, the highest level index
 // reached ("Max") and the level index last left ("Nb").

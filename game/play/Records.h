@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's records, kept in "./Ini/Records.ini" beside the progress file:
 // for each set (its section, named as in the progress file) and level (key
 // "Level<index>"), the fewest moves of any solve and whether some solve used

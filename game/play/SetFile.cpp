@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SetFile.h"
 
 std::string KeptSetName(const std::string& setName)

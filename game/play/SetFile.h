@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a level set lives: the file "<name>.niv" in the folder "./Levels"
 // (found without regard to case, as every game path is). The game keeps at
 // most kMaxSetName characters of a set's name: the playing screen, the

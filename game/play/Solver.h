@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shortest solutions of Calbra levels, and the figures that tell how hard a
 // level is.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the front screens draw alike: the camera on the z axis looking at the
 // origin, the foam background behind everything, and the random pick of a
 // place for the next explosion.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a level set: the congratulations picture spins in the middle
 // while explosions go off one after another at three places, each with a
 // cannon shot, and one line under it says how to continue. The colour

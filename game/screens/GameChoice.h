@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choice of a level set. One set is shown at a time, by name and number
 // of levels; the left and right arrows step through the sets of "./Levels"
 // (wrapping both ways) while the shown name spins away in 750 ms. Enter or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help page: the picture "textures/Texte.jpg", which holds the whole help
 // text, drawn as a sheet that leans back in front of the camera and ripples
 // with a slow travelling wave (9 steps of a 90-step sine per second). Enter,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first screen: on black, an author-credit picture and a presentation
 // picture fade in and out, each announced by a gunshot and the "Intro" burst;
 // then the title fades in with the "Intro2" and "Intro3" effects and a

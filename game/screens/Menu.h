@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu: a four-sided prism with one entry picture on each side face
 // turns about the vertical axis in front of the foam background; the face in
 // front is the current entry. The left and right arrows turn it by a quarter

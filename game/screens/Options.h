@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options: five entries one under the other - the music volume, the sound
 // volume (each on a scale from 0 to 10 with a particle mark under the current
 // value), the dead-end warning on or off, the reset of all level progress

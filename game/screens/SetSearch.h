@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A walk over the level-set files "./Levels/*.niv" (the folder's name and the
 // extension found without regard to case), in the order the listing gives
 // (by name). Each Start reads the folder afresh, so sets added or removed

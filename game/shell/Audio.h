@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound and music over SDL2_mixer.
 //
 // The game holds every audio object through a counted reference, RefPtr: the

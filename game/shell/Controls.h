@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player's hands give the screens besides the keyboard: mouse
 // clicks, and gamepad buttons and sticks turned into the keys the screens
 // already answer. Nothing here knows GLUT's or SDL's types, so the mapping is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the desktop needs to know of the game's window and what the game asks
 // of it, beyond GLUT: its identity (WM_CLASS, _NET_WM_PID, the icon), its
 // smallest size, full screen at run time, and the swap interval. Each call

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display mode the game opens, from "./Ini/Options.ini", section
 // "Options", key "Resolution": "WxH:D@R" (width and height in pixels, colour
 // depth in bits, refresh rate in hertz). Width 0: not configured. Depth 0: a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gamepads through SDL's game controller API: every controller SDL knows
 // (its built-in mappings, SDL_GAMECONTROLLERCONFIG), plugged in before the
 // game starts or while it runs, feeds the same presses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ordinary keys the screens answer, as GLUT gives them to Keyboard.
 #pragma once
 

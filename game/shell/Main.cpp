@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calbra-game: reads the display mode, opens a window or full-screen game
 // mode, sets up the shell and runs the GLUT main loop. With no display mode
 // configured it starts the setup tool beside it and ends without a display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two volumes of the game, kept in "./Ini/Options.ini" as whole levels
 // 0-10 (sections "Music" and "Sound", key "Volume"); volume = level x 0.1.
 // Beside them the player's choices in section "Options": "DeadEndWarning"

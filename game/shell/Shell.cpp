@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Shell.h"
 
 #include <GL/freeglut.h>
@@ -163,9 +164,11 @@ void StartUp()
     glutMotionFunc(OnMotion);
     glutPassiveMotionFunc(OnMotion);
     glutWindowStatusFunc(OnWindowStatus);
-    OpenGamepads();
 
     audioDevice = preparedDevice.valid() ? preparedDevice.get() : OpenDevice();
+    // Only once the device's thread has ended: SDL's start-up of one part
+    // must not run while another thread starts another part.
+    OpenGamepads();
     settings = new cSettings;
     OpenSoundEffect(audioDevice, "./Wavs/pop.wav", settings->GetSoundVolume(), popSound);
     if (!playedCopy.empty()) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's process-wide objects and the GLUT callbacks that drive the
 // current screen. main (Main.cpp) opens the display and calls StartUp; from
 // then on every frame and every key goes through the callbacks below, and the

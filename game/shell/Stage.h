@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base of every screen. Exactly one screen exists at a time; it draws one
 // frame per Draw call, takes the keys, and when it is done it sets finished
 // and leaves its result in fields of its own. SwitchStage (Shell.h) then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's texts in the player's language. The English texts in the code
 // are the keys; the catalogue "calbra" (gettext, made from po/*.po by the
 // build) gives their translations. In the C or POSIX locale, in an English

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's perspective for a window of any shape, and the way back from a
 // pixel of the window to the scene, for the mouse. No OpenGL here: the
 // screens' click handlers and the tests work it out by hand, exactly as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound effects and the music in the game's folder, played through
 // SDL2_mixer as the game plays them: each loads, lasts as long as its moment
 // needs, is clearly audible and never clips; each module plays long enough

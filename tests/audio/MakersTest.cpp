@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound and music makers: they give the same bytes for the same source,
 // their modules sound the pitches the score asks for in both formats, their
 // looped instruments join without a jump, and a score with a mistake stops

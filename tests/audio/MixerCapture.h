@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays sounds and music through SDL2_mixer, exactly as the game does, and
 // keeps what the mixer sends to the device so a test can measure it. It runs
 // SDL's disk driver writing to /dev/null without pausing: the mixer runs as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads what a player needs from an Impulse Tracker (.it) or FastTracker 2
 // (.xm) module: the order list, the patterns' rows and their speed, tempo,
 // break and jump commands, and from them how long one pass of the song

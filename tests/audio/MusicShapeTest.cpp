@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shape of the music over a whole pass, heard through SDL2_mixer as the
 // game plays it: the pieces that play for long stretches (the menu and the
 // four playing pieces) last at least two and a half minutes before they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // audio_render: plays a module or a WAV file through SDL2_mixer exactly as
 // the game does and writes what the mixer heard to a stereo 16-bit WAV file,
 // for listening and for measuring with other tools.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calbra-e2e-shot: screenshots and mean colours for the end-to-end tests.
 //
 //   calbra-e2e-shot WINDOW OUT.ppm ["X Y W H" ...]

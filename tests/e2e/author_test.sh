@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A level author's road: the real calbra-editor in the game's folder, driven
 # with the mouse and the keyboard. A level is painted (tiles picked from the
 # palette, a wall dragged across the board, a tile erased with the right

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The first start of a fresh game folder: without a display mode the game
 # opens no window, starts the setup tool and ends with code 0; once
 # "calbra-setup --resolution" has written a mode, the game opens its window

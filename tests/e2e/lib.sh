@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end tests: a private X server, a copy of the game's
 # folder, windows found by title, keys and clicks sent through XTest, and
 # tolerant looks at screenshots (mean colours of a few regions).

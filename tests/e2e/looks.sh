@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How the game's screens look in an 800 x 600 window: a few regions each, as
 # rules for e2e_look_matches ("X Y W H CHANNEL MIN MAX", colours 0 to 255).
 # The values come from the finished screens with the game's own pictures and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An author plays the shown level in the real game from the editor: F5 in
 # calbra-editor starts calbra-game --play on a temporary copy of the set as it
 # is (not saved) at the shown level. The game opens straight on the playing

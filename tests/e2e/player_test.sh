@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A player's whole road through calbra-game, with the real program in a window
 # of 800 x 600 and keys typed as a person types them:
 #   intro -> menu -> level-set choice (stepping between two sets) -> a set of

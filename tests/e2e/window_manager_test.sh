@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game under a real window manager (openbox), as a desktop player has it:
 # the window names itself to the desktop (WM_CLASS as the menu entry's
 # StartupWMClass, _NET_WM_PID, its icon); maximised it fills the screen's

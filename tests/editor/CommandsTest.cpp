@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid editor's commands beyond painting: copy and paste (also as text),
 // mirrors and the half turn, painting from the keyboard, recent and dropped
 // files, the level played in the real game, the generator, and the folder the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window as the author first meets it: its layout and texts,
 // painting with the mouse, the level commands and the check of a level.
 #include "EditorFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the editor's tests: prompts answered from a script, boards
 // written as text, and checks of what the board picture shows.
 #pragma once

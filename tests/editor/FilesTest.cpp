@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level-set files: open, save, save as, new and the unsaved-changes question,
 // checked by the bytes that land on disk and the boxes the author sees.
 #include "EditorFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo, level management and the keyboard shortcuts: every change to
 // the set is one step that can be taken back and done again, and Modified
 // tells whether the set differs from the saved file.

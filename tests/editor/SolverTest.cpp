@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solver in the window: Résoudre asks calbra-solve about the shown level
 // without waiting for it, the answer shows in the window, the solution plays
 // step by step in test mode, and the check before a save lists the levels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test mode: the shown level played with the keyboard on a copy of its board.
 #include "../support/SlideCases.h"
 #include "EditorFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock that tests drive and the game's 15-bit random generator.
 #include "Clock.h"
 #include "Random.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Path resolution without regard to case, file search, deletion.
 #include "Files.h"
 #include "Programs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The private-profile calls against real files in a temporary game folder.
 #include "Ini.h"
 #include "TempGameFolder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level file reader and the board rules of cLevel.
 #include "BoardText.h"
 #include "Level.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play session without a window: pushes, switches, restarts and undo on
 // a level, the move count, what a frame of a slide reports, the best-count
 // search and its end, and the level's own snapshot and restore.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records and the level in progress, as the playing screen and the
 // level-set choice use them: what the files hold, and what is ignored.
 #include "KeptLevel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solver's word on a position at rest: the hint's next step and the
 // dead-end verdict, on small boards whose traps can be read off by eye and
 // on a shipped level full of traps.

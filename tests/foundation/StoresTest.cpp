@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress file and the settings store, as the screens use them.
 #include "Progress.h"
 #include "Settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes as a bitmap file. A picture that comes back has
 // exactly width x height x 3 bytes.
 #include "BmpReader.h"

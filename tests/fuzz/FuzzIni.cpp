@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: an ini file of any content, then reads and a write whose
 // section, key and value come from the input. A refused write leaves the
 // file's bytes unchanged; an accepted one reads back exactly and keeps the

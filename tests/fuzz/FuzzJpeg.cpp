@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: any bytes as a JPEG file. Decoding never ends the process; a
 // picture that comes back has packed RGB rows.
 #include "Texture.h"

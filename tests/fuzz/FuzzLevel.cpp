@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: a level record followed by a sequence of moves, played through
 // the game's rules. Checks that the board, the flame lists and the pieces stay
 // consistent whatever the bytes are.

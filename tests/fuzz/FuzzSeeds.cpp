@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the bitmap seeds of the fuzz corpus: small valid files of every
 // header kind and bit depth the reader accepts, so fuzzing starts from
 // inputs that reach deep into the decoder.

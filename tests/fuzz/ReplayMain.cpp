@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target over the files and folders named on the command line,
 // for builds without libFuzzer: the seed corpus becomes an ordinary test.
 #include <cstdint>

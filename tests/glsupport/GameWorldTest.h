@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world a test of the game's screens runs in, shared by the shell, screen
 // and playing tests: a temporary game folder as the working folder, a current
 // OpenGL context with the state StartUp sets for every screen and its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A current OpenGL context for tests that draw: one freeglut window on the X
 // display (Xvfb with Mesa in the test runs), made on the first call and kept
 // for the whole test process. Nothing waits for a window manager.

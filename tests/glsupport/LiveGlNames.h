@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texture and display list names alive in the current OpenGL context,
 // for tests that check a screen gives back everything it made.
 #pragma once

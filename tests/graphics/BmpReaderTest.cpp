@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bitmap reader: every accepted layout gives the same R, G, B rows,
 // bottom row first; truncated or nonsensical files give no picture.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bitmap font: where each glyph quad lands and which cell of the picture
 // it shows, read back through OpenGL's feedback mode, and the pixels of a
 // printed line.

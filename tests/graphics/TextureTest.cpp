@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures to textures: which file is read and how, what a bad file gives,
 // and that the rows reach OpenGL upright and unskewed.
 #include <gtest/gtest.h>

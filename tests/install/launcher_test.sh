@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Usage: launcher_test.sh BUILD_DIR. Needs a display (DISPLAY) for the game's window.
 set -euo pipefail
 build="$1"

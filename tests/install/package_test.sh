@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Usage: package_test.sh BUILD_DIR SOURCE_DIR. Builds the Debian packages with
 # cpack and checks what a user installing them would get: the two packages'
 # files and relations, hardened programs, the licence, the icons, both

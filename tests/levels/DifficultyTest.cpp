@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The difficulty figure: the random player's expected presses, checked
 // against a random player that really plays, and the figure against levels
 // whose order is known; the solver told to leave out a kind of stop.

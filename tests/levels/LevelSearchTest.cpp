@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calbra-level-search as the level designer runs it: the same seed gives the
 // same designs, byte for byte, and every design it prints is a solvable level
 // whose figures are the solver's.

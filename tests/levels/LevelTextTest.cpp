@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level designs as text and the maker that turns them into set files.
 #include "LevelText.h"
 #include "RunProgram.h"

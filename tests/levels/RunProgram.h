@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a program of the build and waits for it; no shell is involved.
 #pragma once
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level sets that ship with the game: named as the player sees them,
 // fit for play, solvable, growing harder level by level and set by set, the
 // later sets hard by planning rather than length, and the teaching set

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calbra-solve as a player or designer runs it: what it prints and its exit status.
 #include "RunProgram.h"
 #include "TempGameFolder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level solver on small hand-made boards.
 #include "LevelText.h"
 #include "Solver.h"

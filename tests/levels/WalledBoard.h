@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A level record for the level tests from up to 12 design rows; rows and
 // columns left out are walls (BoardText.h fills them with floor instead).
 #pragma once

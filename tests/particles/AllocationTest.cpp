@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running effects allocates nothing: every particle comes from the pool the
 // collection allocated when it was made. Every operator new and malloc of
 // this program is counted while the effects run (this program only: the

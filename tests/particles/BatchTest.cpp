@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing an effect at many places through UpdateAndCollect, AppendVertices
 // and DrawVertices (the playing screen's batches), or through UpdateAndDraw
 // where black changes nothing, shows the same picture as whole squares drawn

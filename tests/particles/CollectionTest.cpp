@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A screen's collection: effects loaded from one file, newest first, found
 // by name, sharing one pool of particle records.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counting allocations in the allocation tests: a program that links
 // CountedNew.cpp has its global operator new and delete replaced, and every
 // operator new made on the main thread (the one that draws the frames)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effect definitions: the keys of a section, their defaults, the effect's
 // name and the texture table through which effects get their pictures.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing effects in a real OpenGL context allocates nothing of ours. The
 // driver allocates memory of its own through malloc while it draws, so only
 // operator new, which all of the effects' code would use, is counted (in

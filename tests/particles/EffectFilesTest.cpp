@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effect definitions the game ships: every screen finds the effects it
 // looks up, their pictures are the game's particle pictures, a burst ends
 // (so the menus can fire the next one) and a flame burns for good.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What reaches OpenGL, captured through feedback mode: every point and
 // polygon after transformation, with its colour and texture coordinates.
 // Drawing happens in the shared test context (GlTestContext) with the state

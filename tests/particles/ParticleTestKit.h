@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the particle tests: a pool of records like a collection's,
 // an effect whose every value is fixed (no randomness), and a white texture.
 #pragma once

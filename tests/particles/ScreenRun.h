@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A screen's worth of frames for the allocation tests: a short burst
 // restarted at one of three places whenever it is over, as the menus do with
 // their explosions, and an endless flame drawn on three tiles per frame,

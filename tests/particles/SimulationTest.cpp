@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One effect over time, driven by the frozen clock: how many particles each
 // update emits, when emission stops, where particles are and how they are
 // drawn, seen through what reaches OpenGL.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture maker as the build runs it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures in the game's textures folder, as the game will load them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playing screen's frames allocate nothing of ours once the screen is
 // built: flames, glows and smoke on many tiles, drawn through their
 // impostors and particle by particle. Only operator new is counted (the

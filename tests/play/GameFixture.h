@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the playing-screen tests share: a current OpenGL context with the
 // state the game sets at start-up, a frozen clock, a temporary game folder
 // with the screen's five sounds, an audio device (SDL's dummy driver) whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The glows under the burning flames, drawn as colours on a grid: on frozen
 // frames of the playing screen, against the glow picture laid as one square
 // per flame (what the glows are meant to show), and the state they leave.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces stand out on every board the random choice of pictures can
 // draw: with the game's own pictures, a frame shows the crate beside a wall
 // and the ball on the floor beside another, for every picture of each kind,

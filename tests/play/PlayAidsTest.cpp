@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What helps the player on the playing screen: undo and redo, the move count
 // and the best count, the ring under the active piece, the large "Level N"
 // at a level's start, the bursts where flames go out, flames that stand out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playing screen's mouse, as a table: a click on a tile in line with the
 // active piece pushes it that way, on the other piece switches, elsewhere
 // does nothing; seen from several cameras. The wheel steps the cameras.

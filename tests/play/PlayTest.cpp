@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playing screen's rules, keys, sounds and progress, driven as the GLUT
 // callbacks drive it: keys, then frames against a frozen clock.
 #include <GL/freeglut.h>

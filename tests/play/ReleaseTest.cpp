@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playing screen gives back every OpenGL picture and display list it
 // made: those of each level it built (the next level's replace them) and its
 // own, once it is destroyed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the playing screen builds and draws: the camera modes, the rolling
 // ball, the wall blocks' sides, the board on the screen, the caption and the
 // icon, and the flame and smoke effects.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The foam background: after its first frame the screens get a copy of what
 // it drew, which must be the same picture and leave the same depth; it
 // covers views of every shape; it survives viewports beyond the driver.

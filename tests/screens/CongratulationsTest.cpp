@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The congratulations: a cannon shot with every burst, the lighting and
 // darkening toggles of each place, the blend function given back to the next
 // screen, the picture's Latin-1 name, darkened places that come back, and

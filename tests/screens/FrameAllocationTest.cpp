@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The foam screens and the intro allocate nothing of ours per frame once the
 // screen is built and has been through its states: neither the frames that
 // put back what the background keeps nor those that keep it anew (a key

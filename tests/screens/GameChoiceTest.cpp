@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level-set choice: the walk over the sets with its wrap both ways and
 // its 750 ms step, resuming on the set last started, the labels, the level
 // chooser's bounds and sounds, and what is written to the progress file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help page: the wave moves 9 steps per second and comes back to the
 // same sheet after one period of 10 s, stays in range after any pause, and
 // only Enter, space or Escape leave. The page the build paints reads on the

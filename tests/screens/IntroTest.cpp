@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The intro: its timeline against the clock (pictures, gunshots, bursts,
 // the title), the carry-over of late frames, and the keys that end it.
 #include <GL/freeglut.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu: quarter turns of the prism by the clock (also where a signed
 // clock value would overflow), the face that ends up in front, the keys that
 // are ignored during a turn, Escape, and the explosions' places.

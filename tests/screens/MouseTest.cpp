@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The front screens' mouse, as a table per screen: where the click lands in
 // a window (found by projecting the thing drawn there through OpenGL's own
 // perspective and camera, as the player sees it) and what the screen does.

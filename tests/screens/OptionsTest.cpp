@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options: the entries and their keys, the two volume scales acting at
 // once on the music and on the screen's own sound, the volumes stored on
 // leaving and read back, and the reset of the progress.

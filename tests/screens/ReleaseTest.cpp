@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every front screen gives back all the OpenGL pictures and display lists it
 // made once it is destroyed: its own pictures, the foam backdrop and the copy
 // of it kept after the first frame, its effects' pictures and its font. A

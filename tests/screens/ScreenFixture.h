@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every front-screen test needs: the game's world (GameWorldTest.h)
 // with the clock frozen, and small makers for the pictures, sounds, effects
 // and level sets a screen reads.

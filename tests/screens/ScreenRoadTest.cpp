@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole road of the front screens by keyboard, through the game's own
 // screen switch: intro, menu, each menu entry and back, and the start of a
 // game with the set and level the choice hands over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The front screens keep what stays the same from frame to frame (the foam
 // with still text, a prism at rest, a sheet between two steps of its wave)
 // and put it back whole. Every frame must look exactly as the screen drawn in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The front screens in views of several shapes, as the game's reshape sets
 // them: the foam background reaches every edge of a wide view, and in a 4:3
 // view it lies where it always did. With CALBRA_SHOT_DIR set, each frame is

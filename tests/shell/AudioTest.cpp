@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio layer with SDL's dummy driver (the real mixer without a sound
 // card), with no device at all, and with the disk driver, whose output file
 // shows what a player would hear.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gamepad's and the keyboard layout's mapping to the screens' keys, and
 // the way from a pixel back to the scene. No window, no device.
 #include <gtest/gtest.h>

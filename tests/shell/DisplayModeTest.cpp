@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display mode setting: what "Resolution" means and which GLUT game-mode
 // string it gives. No display is needed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A player on a gamepad: SDL's virtual joystick, plugged in while the game
 // runs, is driven through its buttons and stick only; the shell's frames
 // take what it did, from the intro through the menu and the level-set

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calbra-game as a player starts it: in its folder, on the X display (Xvfb
 // in the test runs), without a window manager. The window is found and
 // driven with Xlib as a window manager would: resized, and closed through
@@ -448,7 +449,13 @@ TEST_F(ProgramTest, TheWindowNamesItselfFillsAnySizeSwitchesFullScreenAndRestsWh
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(Eventually([&] { return Size(display, window) == std::pair<unsigned, unsigned>(640, 480); }));
 
-    const std::string properties = Xprop(window, "WM_CLASS _NET_WM_PID WM_NORMAL_HINTS _NET_WM_ICON");
+    // The game describes its window just after making it: on a slow build
+    // (ThreadSanitizer's) the window may be seen before that.
+    std::string properties;
+    EXPECT_TRUE(Eventually([&] {
+        properties = Xprop(window, "WM_CLASS _NET_WM_PID WM_NORMAL_HINTS _NET_WM_ICON");
+        return properties.find("Icon (64 x 64)") != std::string::npos;
+    }, 5000ms));
     EXPECT_NE(properties.find("WM_CLASS(STRING) = \"calbra\", \"Calbra\""), std::string::npos) << properties.substr(0, 400);
     EXPECT_NE(properties.find("_NET_WM_PID(CARDINAL) = " + std::to_string(game.pid) + "\n"), std::string::npos);
     EXPECT_NE(properties.find("program specified minimum size: 320 by 240"), std::string::npos);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calbra-setup: the setting it writes, from its command line and from its
 // dialog (on Qt's offscreen platform).
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's world (GameWorldTest.h) with the shell's sounds and music in the
 // game folder, and the shell's process-wide objects as StartUp leaves them
 // (audio device, settings, the switch sound), without a screen. The clock

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // StartUp and the GLUT callbacks, driven directly as GLUT would call them.
 #include <gtest/gtest.h>
 

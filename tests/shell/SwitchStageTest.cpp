@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen switch, row by row: which screen comes next, which music is
 // opened, that the old screen is destroyed (and when), and that the switch
 // sound plays. Screens are finished by setting their result fields directly,

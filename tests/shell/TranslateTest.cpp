@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's texts per locale: the English of the code in the C and POSIX
 // locales and in English ones, French in French ones, from the catalogue the
 // build compiled (build/dist/locale) and the pictures painted per language.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A level's 192 tile codes from rows of text, for tables of boards that stay
 // readable. Up to 12 rows of up to 16 characters; rows and columns left out
 // are empty floor. '.' or 'V' is floor, '#' or 'W' a wall, 'F' a flame, 'B'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One table of slides that every implementation of the board rules is held
 // to: the game's (cLevel::Move) and the editor's test mode. Each case is a
 // board (with a ball, a crate and a flame, as a playable level has), the piece

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A temporary folder laid out like the game's folder (Ini, Levels, textures,
 // Wavs, Music), which the test changes into for its lifetime. The previous
 // working folder is restored and the folder removed when it goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound files made in memory for the tests (the one WAV writer they share).
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small signal-processing pieces shared by the sound and instrument makers.
 // Everything here is deterministic: the same inputs give the same samples,
 // so the data build produces the same bytes every time.

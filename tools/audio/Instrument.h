@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Instruments for the music modules: a sample made by our synthesizer plus
 // the tracker settings that play it (volume envelope, fade-out, vibrato,
 // volume, panning).

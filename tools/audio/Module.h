@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tracker song in memory, and its writers for the two file formats the game
 // plays: Impulse Tracker (".it", format 2.14, instrument mode, uncompressed
 // 16-bit samples) and FastTracker 2 (".xm", version 1.04, linear frequencies).

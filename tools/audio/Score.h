@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Music scores: the text from which a module is written.
 //
 //   title Menu                 format it|xm

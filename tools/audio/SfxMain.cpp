@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calbra-sfx RECIPE OUTPUT.wav
 // Renders a sound recipe (see Sound.h) into a mono 16-bit WAV file.
 #include "Dsp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound recipes: a sound is a sum of layers (an oscillator or a noise, shaped
 // by an envelope, filters and saturation), optionally repeated or scattered
 // in time with random variation, then echoed, reverberated, freed of any DC

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the text sources of sounds, instruments and scores: lines of
 // whitespace-separated words, a word starting with '#' starts a comment
 // (inside a word '#' is a sharp), key=value options.

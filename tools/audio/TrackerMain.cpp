@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calbra-tracker SCORE OUTPUT INSTRUMENT_FOLDER [--info]
 // Compiles a score (see Score.h) into an Impulse Tracker or FastTracker 2
 // module, whichever the score's format names; the output's extension must agree.

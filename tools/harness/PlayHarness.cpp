@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the playing screen by itself, in the real shell, for looking at it
 // and timing it. Run from a game folder (the working folder holds Ini,
 // Levels, textures, Wavs, Music):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calbra-icons: the desktop icons of the game and of its level-set files,
 // drawn from one description of shapes, either painted into a PNG of a size
 // or written as a scalable SVG.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by cpack once the packages' files are staged: strips every program the
 # way Debian's own packages are stripped (dh_strip), debug information, the
 # compiler's .comment and the .note section, keeping the build ID notes.

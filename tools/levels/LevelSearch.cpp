@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calbra-level-search: proposes level designs for the level designer to pick
 // from and polish, with the solver as the judge. The search itself is
 // cLevelMaker (LevelMaker.h), which the game uses for its fresh levels; this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level designs as text, and their 192-byte level records.
 //
 // A design file holds levels one after another. Each level starts with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calbra-levels: makes a level-set file (.niv) from a design text.
 //
 //   calbra-levels DESIGNS.txt SET.niv

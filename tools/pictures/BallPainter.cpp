@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ball's pictures. The game wraps them round a sphere: across the
 // picture goes once round the ball, down the picture from one pole to the
 // other. Everything is drawn on the sphere itself (3D positions), so the

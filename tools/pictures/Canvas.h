@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures in memory while they are painted: colours and scalar fields in
 // floating point, one value per pixel, row 0 at the top of the picture.
 #pragma once

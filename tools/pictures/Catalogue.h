@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The translations of a gettext catalogue source (LANG.po, data/locale): the
 // same texts the game shows through gettext, read here for the words painted
 // into pictures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-picture operations: blurs and the lighting of height fields.
 #pragma once
 #include "Canvas.h"

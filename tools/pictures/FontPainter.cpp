@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bitmap font: a square picture of 16 x 16 cells. Glyph set 0 fills the
 // cells of rows 0-5 with the characters 32-127 (code k in cell k - 32) and
 // rows 6-7 with the French letters of FontCells.h, glyph set 1 the cells of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Particle pictures, the smoke puff and the flame light map. They are drawn
 // with additive blending (or as a darkening by their brightness), so black
 // means "nothing": every picture fades to exact black before its border.

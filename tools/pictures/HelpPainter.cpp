@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help page: the whole of the game's instructions on one sheet, set from
 // the lines of its recipe, in order:
 //   title = ...     the page's title

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG files of the game's pictures: always three colour components, the
 // same bytes for the same picture.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calbra-pictures: paints one picture from its recipe and writes it as JPEG.
 //
 //   calbra-pictures --fonts DIR [--translation LANG.po] RECIPE.pic OUTPUT.jpg

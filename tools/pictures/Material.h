@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared steps of the material pictures (floors, walls, crates, brick): a
 // surface is painted as colour, relief and gloss, then lit once.
 #pragma once

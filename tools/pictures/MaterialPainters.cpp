@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Floors, walls, crates and the brick of the board's slab.
 //
 // A floor picture is laid four times across and three times along the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Procedural noise for materials, clouds and smoke. Every function is a pure
 // function of its arguments and seed, so a picture comes out the same each run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The painters: each turns a recipe into a picture. The maker program picks
 // one by the recipe's "painter" key; other tools (an icon maker, say) can
 // call Paint the same way to reuse a picture at another size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture recipe: "key = value" lines read from a .pic file. Lines starting
 // with '#' are comments; a key may repeat (for lists such as lines of text).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signed distances of simple shapes (negative inside, in pixels) and the
 // anti-aliased coverage they give.
 #pragma once

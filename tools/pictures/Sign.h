@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lettering and framed plaques for the titles, menu faces and help page.
 #pragma once
 #include <string>

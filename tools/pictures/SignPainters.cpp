@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures with words: the intro's credit, presentation and title, the
 // main menu's four faces, the level-set choice's title, heading and arrows,
 // and the congratulations. Texts come from the recipes.

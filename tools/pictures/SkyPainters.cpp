@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world around the board: the board floats high over a sea of clouds at
 // sunset. One function gives the colour seen in every direction; the four
 // backdrop faces, the ball's reflection map and nothing else sample it, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text drawn with FreeType into coverage masks.
 #pragma once
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display modes calbra-setup offers, and the "Resolution" setting it
 // writes for the game: "WxH:D@R" in "./Ini/Options.ini", section "Options"
 // (width and height in pixels; colour depth 0 for a window, else the bits

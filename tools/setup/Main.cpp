@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calbra-setup: chooses the display mode of calbra-game and writes it to
 // "./Ini/Options.ini" in the game's folder (the working folder), then starts
 // the game. The game starts this tool when no display mode is set.

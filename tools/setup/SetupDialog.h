@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display-mode dialog of calbra-setup: a size from the display's list,
 // window or full screen, and for full screen the colour depth and refresh
 // rate; and whether the game opens its manual when it ends. "Play" writes

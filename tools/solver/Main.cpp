@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calbra-solve: tells for each level of one or more level-set files whether
 // it can be solved, with a shortest solution and its length.
 #include "Clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the effects of one screen as that screen draws them (its camera, its
 // places, its blending), on a frozen clock advanced 16 ms per frame, and
 // saves the frames at the asked moments as PPM pictures, for tuning the
