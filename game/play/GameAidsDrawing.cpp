@@ -47,6 +47,27 @@ const char* DirectionName(eAction direction)
     return "";
 }
 
+// A dark band behind a centred line of text, which keeps it legible on a
+// light floor: it darkens what lies behind it to 1 - 0.6 strength. y is the
+// line's middle, size its glyphs' height.
+void DrawLineBacking(const char* line, float x, float y, float size, float strength)
+{
+    const float halfWidth =
+        0.5f * static_cast<float>(cFont::kAdvance) * size * static_cast<float>(GlyphCount(line)) + size * 0.6f;
+    const float halfHeight = size * 0.85f;
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+    const float darkening = 0.6f * strength;
+    glColor4f(darkening, darkening, darkening, 1.0f);
+    glBegin(GL_QUADS);
+    glVertex3f(x - halfWidth, y - halfHeight, 0.0f);
+    glVertex3f(x + halfWidth, y - halfHeight, 0.0f);
+    glVertex3f(x + halfWidth, y + halfHeight, 0.0f);
+    glVertex3f(x - halfWidth, y + halfHeight, 0.0f);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+}
+
 } // namespace
 
 void cGame::DrawHintOnFloor()
@@ -126,19 +147,7 @@ void cGame::DrawAidLines(float w, float h, float S)
     if (line[0]) {
         const float size = S * 0.5f;
         const float y = S * 0.9f;
-        // A dark band behind the line keeps it legible on a light floor.
-        const float halfWidth =
-            0.5f * static_cast<float>(cFont::kAdvance) * size * static_cast<float>(GlyphCount(line)) + size * 0.6f;
-        glDisable(GL_TEXTURE_2D);
-        glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
-        glColor4f(0.6f, 0.6f, 0.6f, 1.0f);
-        glBegin(GL_QUADS);
-        glVertex3f(w * 0.5f - halfWidth, y - size * 0.85f, 0.0f);
-        glVertex3f(w * 0.5f + halfWidth, y - size * 0.85f, 0.0f);
-        glVertex3f(w * 0.5f + halfWidth, y + size * 0.85f, 0.0f);
-        glVertex3f(w * 0.5f - halfWidth, y + size * 0.85f, 0.0f);
-        glEnd();
-        glEnable(GL_TEXTURE_2D);
+        DrawLineBacking(line, w * 0.5f, y, size, 1.0f);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         if (session.DeadEnd() || hint == cPlaySession::eHint::DeadEnd)
             glColor4f(1.0f, 0.75f, 0.4f, 1.0f);
@@ -152,16 +161,21 @@ void cGame::DrawAidLines(float w, float h, float S)
     }
 
     // How the level went, over the next level's banner, fading out in the
-    // last half of its time.
+    // last half of its time. Its band, as dark as the bottom line's and
+    // fading with it, ends 2 S above the middle: clear of the banner's
+    // letters even at their largest.
     const std::uint32_t age = now - solvedLineTime;
     if (solvedLine[0] && solvedLineTime != 0 && age < kSolvedLineMs) {
         const float t = static_cast<float>(age) / static_cast<float>(kSolvedLineMs);
         const float alpha = t < 0.5f ? 1.0f : 1.0f - (t - 0.5f) * 2.0f;
+        const float size = S * 0.7f;
+        const float y = h * 0.5f + S * 2.0f + size * 0.85f;
+        DrawLineBacking(solvedLine, w * 0.5f, y, size, alpha);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         glColor4f(1.0f, 0.85f, 0.5f, alpha);
         glPushMatrix();
-        glTranslatef(w * 0.5f, h * 0.5f + S * 2.6f, 0.0f);
-        glScalef(S * 0.7f, S * 0.7f, S * 0.7f);
+        glTranslatef(w * 0.5f, y, 0.0f);
+        glScalef(size, size, size);
         font->Print(solvedLine, 1, true);
         glPopMatrix();
     }

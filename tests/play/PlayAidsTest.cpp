@@ -626,6 +626,35 @@ TEST_F(PlayAidsTest, ASolvedLevelIsRecordedAndSaysHowItWentOverTheNextBanner)
     EXPECT_FALSE(ReadLevelRecord("Rec", 1).solved);
 }
 
+// On a light floor the solved line stands on a dark band, as the bottom line
+// does; the band ends below the line and above the next level's banner.
+TEST_F(PlayAidsTest, TheSolvedLineStandsOnADarkBandClearOfTheBanner)
+{
+    WritePicture("Font.jpg", 100, 100, 100);
+    for (int n = 0; n < 6; ++n) WritePicture("Floor" + std::to_string(n) + ".jpg", 200, 200, 200);
+    for (int n = 0; n < 8; ++n) WritePicture("Wall" + std::to_string(n) + ".jpg", 200, 200, 200);
+    const std::string quick = BoardText({"B.F.............", "................", "C..............."});
+    WriteSet("Light", {quick, quick});
+    auto game = Start("Light");
+    game->Keyboard('7', 0, 0);
+    Frames(*game, 100); // the top view settles
+    ASSERT_TRUE(WaitForBestSearch(*game));
+    Play(*game, "R");
+    ASSERT_EQ(game->levelIndex, 1);
+    Frames(*game, 1);
+    const float w = static_cast<float>(GlTestContext::Width()), h = static_cast<float>(GlTestContext::Height());
+    const float S = std::min(w, h * 4.0f / 3.0f) * 0.05f;
+    const int x = static_cast<int>(w * 0.5f);
+    // In S above the middle: the band from 2 to about 3.2, the line's
+    // glyphs from about 2.25, the banner's below 1.75.
+    const auto at = [&](float above) { return PixelAt(x, static_cast<int>(h * 0.5f + S * above)); };
+    const auto band = at(2.1f), clear = at(1.9f);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_LT(band[c], clear[c] * 0.6) << "the band darkens the floor, channel " << c;
+        EXPECT_GT(clear[c], 120) << "under the band the light floor shows, channel " << c;
+    }
+}
+
 TEST_F(PlayAidsTest, NSkipsToTheNextLevelWhichCountsAsReachedButNeverCompletesTheSet)
 {
     const std::string quick = BoardText({"B.F.............", "C..............."});
