@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Jpeg.h"
@@ -88,6 +89,21 @@ TEST(Pictures, PicturesWithWordsComeInFrenchTooWithOtherWords) {
             EXPECT_EQ(changed, 0);
         else
             EXPECT_GT(changed, 300) << "the French picture shows the English words";
+    }
+}
+
+// The level chooser's heading is drawn opaque on its dark-blue panel
+// (0.07 0.1 0.22): round its words, in both languages, it is that colour,
+// with no box of its own.
+TEST(Pictures, TheLevelHeadingStandsOnTheChoosersPanelColour) {
+    const int panel[3] = {18, 26, 56};
+    for (const char* name : {"Niveau.jpg", "fr/Niveau.jpg"}) {
+        SCOPED_TRACE(name);
+        Picture p = Load(name);
+        ASSERT_EQ(p.width, 512);
+        for (const auto& [x, y] : {std::pair{4, 4}, {507, 4}, {4, 251}, {507, 251}, {256, 8}, {256, 247}})
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(p.At(x, y, c), panel[c], 4) << "at " << x << "," << y << " channel " << c;
     }
 }
 

@@ -235,9 +235,11 @@ Image PaintMenuFace(const Recipe& r, Context& ctx) {
 // it on the screen, so that it seems to float there. "underlay" names the
 // background's recipe, "region" gives the part of it (left, bottom, right,
 // top, 0..1 with 0 at the left and bottom), "lift" the light a panel adds.
+// Without it the title stands on "ground" (#rrggbb, black when absent): the
+// plain colour of an opaque panel it is drawn on.
 Image PaintHeading(const Recipe& r, Context& ctx) {
     auto [w, h] = r.Size(1024, 512);
-    Image img(w, h);
+    Image img(w, h, r.Tint("ground", Colour(0)));
     if (r.Has("underlay")) {
         Image under = ctx.PaintRecipe(r.Text("underlay"));
         std::istringstream in(r.Text("region", "0 0 1 1"));
